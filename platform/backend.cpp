@@ -1,0 +1,66 @@
+#include "platform/backend.h"
+
+#include <cstring>
+#include <string_view>
+
+namespace platform {
+namespace {
+
+Backend backend = Backend::Headless;
+DisplayKind displayKind = DisplayKind::TrueColor;
+
+struct KindName {
+  DisplayKind kind;
+  const char* name;
+};
+
+constexpr KindName kKindNames[] = {
+    {DisplayKind::TrueColor, "truecolor"},
+    {DisplayKind::HiColor, "hicolor"},
+    {DisplayKind::Palette256, "palette256"},
+    {DisplayKind::Palette16, "palette16"},
+};
+
+}  // namespace
+
+bool ParseDisplayKind(const char* text, DisplayKind* kind) {
+  for (const KindName& entry : kKindNames) {
+    if (std::strcmp(entry.name, text) == 0) {
+      *kind = entry.kind;
+      return true;
+    }
+  }
+  return false;
+}
+
+const char* DisplayKindName(DisplayKind kind) {
+  for (const KindName& entry : kKindNames)
+    if (entry.kind == kind) return entry.name;
+  return "truecolor";
+}
+
+bool Start(int* argc, char** argv, const char** error) {
+  int kept = 1;
+  for (int i = 1; i < *argc; ++i) {
+    std::string_view arg = argv[i];
+    if (arg == "--headless") continue;
+    if (arg.starts_with("--display=")) {
+      if (!ParseDisplayKind(argv[i] + std::strlen("--display="), &displayKind)) {
+        if (error != nullptr) *error = "unknown display kind (use truecolor, hicolor, palette256 or palette16)";
+        return false;
+      }
+      continue;
+    }
+    argv[kept++] = argv[i];
+  }
+  *argc = kept;
+  argv[kept] = nullptr;
+  backend = Backend::Headless;
+  return true;
+}
+
+Backend CurrentBackend() { return backend; }
+DisplayKind CurrentDisplayKind() { return displayKind; }
+void SetDisplayKind(DisplayKind kind) { displayKind = kind; }
+
+}  // namespace platform

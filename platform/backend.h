@@ -1,0 +1,21 @@
+// Choosing the backend and the emulated display at start-up.
+#pragma once
+
+namespace platform {
+
+enum class Backend { Headless, Desktop };
+enum class DisplayKind { TrueColor, HiColor, Palette256, Palette16 };
+
+// Takes the layer's own options (--display=KIND, --headless) out of the
+// argument vector and chooses the backend. Returns false, with a message in
+// *error, when an option is malformed. The desktop backend is chosen when a
+// display can be opened, unless --headless was given.
+bool Start(int* argc, char** argv, const char** error);
+
+Backend CurrentBackend();
+DisplayKind CurrentDisplayKind();
+void SetDisplayKind(DisplayKind kind);
+bool ParseDisplayKind(const char* text, DisplayKind* kind);
+const char* DisplayKindName(DisplayKind kind);
+
+}  // namespace platform
