@@ -1,5 +1,6 @@
 #include "exec/report.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -59,8 +60,13 @@ int ReportError(const char* format, ...) {
   std::vsnprintf(message, sizeof message, format, args);
   va_end(args);
 
+  // Formatted whole, then cut: the cut is the box's rule, not an accident.
+  char full[kPathSize + kMessageSize + 16];
+  int length = std::snprintf(full, sizeof full, "%s (%d): %s", reportLocation.path, reportLocation.line, message);
   char text[kBoxTextSize];
-  std::snprintf(text, sizeof text, "%s (%d): %s", reportLocation.path, reportLocation.line, message);
+  std::size_t kept = length < 0 ? 0 : std::min<std::size_t>(static_cast<std::size_t>(length), sizeof text - 1);
+  std::memcpy(text, full, kept);
+  text[kept] = '\0';
   MessageBoxA(focus, text, caption, MB_OK | MB_ICONINFORMATION);
   return 0;
 }
