@@ -113,7 +113,7 @@ bool FindSection(const std::vector<std::string>& lines, std::string_view section
 DWORD CopyOut(std::string_view text, LPSTR out, DWORD outSize) {
   if (out == nullptr || outSize == 0) return 0;
   std::size_t n = std::min<std::size_t>(text.size(), outSize - 1);
-  std::memcpy(out, text.data(), n);
+  if (n > 0) std::memcpy(out, text.data(), n);
   out[n] = '\0';
   return static_cast<DWORD>(n);
 }
@@ -129,13 +129,13 @@ DWORD CopyNameList(const std::vector<std::string_view>& names, LPSTR out, DWORD 
   for (std::string_view name : names) {
     if (used + name.size() + 2 > outSize) {
       std::size_t room = outSize - 2 - used;
-      std::memcpy(out + used, name.data(), room);
+      if (room > 0) std::memcpy(out + used, name.data(), room);
       used += room;
       out[used] = '\0';
       out[used + 1] = '\0';
       return static_cast<DWORD>(outSize - 2);
     }
-    std::memcpy(out + used, name.data(), name.size());
+    if (!name.empty()) std::memcpy(out + used, name.data(), name.size());
     used += name.size();
     out[used++] = '\0';
   }
