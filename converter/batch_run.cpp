@@ -1,0 +1,98 @@
+#include "converter/batch_run.h"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <string>
+
+#include "dxf/convert_file.h"
+#include "dxf/conversion.h"
+#include "dxf/status.h"
+
+namespace converter {
+namespace {
+
+volatile std::sig_atomic_t interrupted = 0;
+
+void OnInterrupt(int) { interrupted = 1; }
+
+// Progress is redrawn at most this often.
+constexpr auto kRedrawInterval = std::chrono::milliseconds(100);
+
+struct Terminal {
+  bool verbose = false;
+  bool showProgress = false;  // standard error is a terminal
+  bool progressShown = false;
+  std::chrono::steady_clock::time_point lastDraw{};
+  std::string status;    // status line 1
+  std::string progress;  // status line 2
+};
+
+void ClearProgress(Terminal& t) {
+  if (!t.progressShown) return;
+  std::fputs("\r\033[K", stderr);
+  t.progressShown = false;
+}
+
+// The text without the line ends that the messages carry.
+std::string OneLine(const char* text) {
+  std::string s = text;
+  while (!s.empty() && (s.back() == '\n' || s.back() == '\r')) s.pop_back();
+  return s;
+}
+
+void OnStatus(void* context, const char* text) {
+  auto& t = *static_cast<Terminal*>(context);
+  t.status = OneLine(text);
+  if (t.verbose) {
+    ClearProgress(t);
+    std::printf("%s\n", t.status.c_str());
+    std::fflush(stdout);
+  }
+}
+
+void OnProgress(void* context, const char* text) { static_cast<Terminal*>(context)->progress = text; }
+
+void OnPump(void* context) {
+  auto& t = *static_cast<Terminal*>(context);
+  if (interrupted) dxf::CancelFlag = 1;
+  if (!t.showProgress) return;
+  const auto now = std::chrono::steady_clock::now();
+  if (t.progressShown && now - t.lastDraw < kRedrawInterval) return;
+  t.lastDraw = now;
+  const dxf::ConversionProgress p = dxf::CurrentProgress();
+  const int percent = p.total > 0 ? static_cast<int>(p.done * 100 / p.total) : 100;
+  std::fprintf(stderr, "\r%3d%% read, %d entities", percent, dxf::PrimitiveCount);
+  t.progressShown = true;
+}
+
+void PrintStatusLines(const Terminal& t, std::FILE* to) {
+  if (!t.verbose && !t.status.empty()) std::fprintf(to, "%s\n", t.status.c_str());
+  if (!t.progress.empty()) std::fprintf(to, "%s\n", t.progress.c_str());
+}
+
+}  // namespace
+
+int RunBatch(const BatchOptions& options) {
+  Terminal terminal;
+  terminal.verbose = options.verbose;
+  terminal.showProgress = ::isatty(STDERR_FILENO) == 1;
+  const dxf::StatusSink sink = {&terminal, OnStatus, OnProgress, OnPump};
+  dxf::SetStatusSink(&sink);
+  interrupted = 0;
+  std::signal(SIGINT, OnInterrupt);
+  dxf::CancelFlag = 0;
+
+  const int result = dxf::ConvertFile(options.source, options.output, options.scale);
+
+  std::signal(SIGINT, SIG_DFL);
+  dxf::SetStatusSink(nullptr);
+  ClearProgress(terminal);
+  PrintStatusLines(terminal, result == 0 ? stdout : stderr);
+  if (result != 0) return 1;
+  return dxf::CancelFlag ? 130 : 0;
+}
+
+}  // namespace converter

@@ -1,0 +1,68 @@
+#include "converter/command_line.h"
+
+#include <string_view>
+
+namespace converter {
+
+CommandLine ParseCommandLine(int argc, char** argv) {
+  CommandLine line;
+  bool optionsEnded = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
+      line.arguments.emplace_back(arg);
+      continue;
+    }
+    if (arg == "--") {
+      optionsEnded = true;
+    } else if (arg == "--help" || arg == "-h") {
+      line.action = CommandLine::Action::Help;
+      return line;
+    } else if (arg == "--version") {
+      line.action = CommandLine::Action::Version;
+      return line;
+    } else if (arg == "--batch") {
+      line.batch = true;
+    } else if (arg == "--verbose" || arg == "-v") {
+      line.verbose = true;
+    } else if ((arg[1] >= '0' && arg[1] <= '9') || arg[1] == '.') {
+      line.arguments.emplace_back(arg);  // a negative scale
+    } else {
+      line.error = "unknown option '" + std::string(arg) + "'";
+      return line;
+    }
+  }
+  if (line.arguments.size() == 3)
+    line.action = CommandLine::Action::Convert;
+  else
+    line.error = "expected SOURCE, OUTPUT and SCALE";
+  return line;
+}
+
+const char* UsageText() { return "usage: tessary [--batch] [--verbose] SOURCE.dxf OUTPUT.zsc SCALE\n"; }
+
+const char* HelpText() {
+  return "usage: tessary [--batch] [--verbose] SOURCE.dxf OUTPUT.zsc SCALE\n"
+         "\n"
+         "Converts the entities of an ASCII DXF drawing (lines, circles, arcs, solids,\n"
+         "3D faces, polylines, meshes, polyface meshes and block inserts) into a ZSC\n"
+         "scene script. Every coordinate and length is multiplied by SCALE (for\n"
+         "example 0.05). An existing OUTPUT is replaced only when the conversion ends.\n"
+         "\n"
+         "At the end the two status lines are printed: the last message and the\n"
+         "number of primitives converted. Ctrl-C cancels and keeps what was written.\n"
+         "\n"
+         "Options:\n"
+         "  --batch          convert without a window, even where a display is available\n"
+         "  --verbose        print every status message as it comes\n"
+         "  --headless       use no display\n"
+         "  --display=KIND   the display to emulate (truecolor, hicolor, palette256, palette16)\n"
+         "  --help           show this help\n"
+         "  --version        show the version\n"
+         "\n"
+         "Exit status: 0 after a conversion, 1 when the conversion failed (a file could\n"
+         "not be opened or written, or the drawing has no ENTITIES section), 2 for a\n"
+         "wrong command line, 130 when cancelled with Ctrl-C.\n";
+}
+
+}  // namespace converter

@@ -1,0 +1,88 @@
+#include "dxf/conversion.h"
+
+#include <cstdio>
+
+#include "dxf/number_text.h"
+
+namespace dxf {
+
+SourceStream SourceFile;
+OutputStream OutputFile;
+std::string_view LineBuffer;
+double ScaleFactor = 0.05;
+int CancelFlag = 0;
+int PrimitiveCount = 0;
+
+namespace {
+
+bool IsSpace(unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+bool IsAsciiAlnum(unsigned char c) {
+  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+}  // namespace
+
+int ReadLine() {
+  if (!SourceFile.ReadLine(&LineBuffer)) {
+    LineBuffer = {};
+    return -1;
+  }
+  return 0;
+}
+
+std::string_view TrimLine(std::string_view text) {
+  std::size_t begin = 0;
+  while (begin < text.size() && IsSpace(static_cast<unsigned char>(text[begin]))) ++begin;
+  std::size_t end = text.size();
+  while (end > begin && !IsAsciiAlnum(static_cast<unsigned char>(text[end - 1]))) --end;
+  return text.substr(begin, end - begin);
+}
+
+int FindLine(int rewind, std::string_view name, const char* previous) {
+  const std::string_view wanted = previous != nullptr ? std::string_view(previous) : std::string_view();
+  bool afterPrevious = wanted.empty();  // the remembered line starts empty
+  if (rewind == 1) SourceFile.Seek(0);
+  for (;;) {
+    if (ReadLine() < 0) return -1;
+    const std::string_view line = TrimLine(LineBuffer);
+    if (line == name && (previous == nullptr || afterPrevious)) return 0;
+    afterPrevious = line == wanted;
+  }
+}
+
+int GetInt() {
+  if (ReadLine() < 0) return -1;
+  return ParseInt(LineBuffer);
+}
+
+double GetFloat() {
+  if (ReadLine() < 0) {
+    std::fputs("GetFloat: no more lines to scan\n", stderr);
+    return -1.0;
+  }
+  return ParseFloat(LineBuffer);
+}
+
+double GetScaled() { return GetFloat() * ScaleFactor; }
+
+void SkipEntity() {
+  for (;;) {
+    if (ReadLine() < 0) return;
+    if (ParseInt(LineBuffer) == 0) return;
+    GetInt();
+  }
+}
+
+bool LineStartsWith(std::string_view keyword) { return LineBuffer.starts_with(keyword); }
+
+}  // namespace dxf
+
+namespace dxf {
+
+bool ReadGroupCode(int* code) {
+  if (ReadLine() < 0) return false;
+  *code = ParseInt(LineBuffer);
+  return true;
+}
+
+}  // namespace dxf

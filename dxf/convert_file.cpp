@@ -1,0 +1,130 @@
+#include "dxf/convert_file.h"
+
+#include <sys/stat.h>
+
+#include <cstring>
+
+#include "dxf/conversion.h"
+#include "dxf/converters.h"
+#include "dxf/number_text.h"
+#include "dxf/status.h"
+#include "dxf/zsc_writer.h"
+
+namespace dxf {
+namespace {
+
+using Converter = void (*)();
+
+struct EntityKind {
+  std::string_view keyword;
+  Converter convert;  // null for the end of the section
+};
+
+// Compared in this order, each over the keyword's own length, so a name that
+// merely begins with a keyword goes to that keyword's converter.
+constexpr EntityKind kEntities[] = {
+    {"CIRCLE", HandleCircle},     {"ARC", HandleArc},       {"SOLID", HandleSolid}, {"3DFACE", Handle3DFace},
+    {"POLYLINE", HandlePolyline}, {"INSERT", HandleInsert}, {"LINE", HandleLine},   {"ENDSEC", nullptr},
+};
+
+const EntityKind* FindEntityKind() {
+  for (const EntityKind& kind : kEntities)
+    if (LineStartsWith(kind.keyword)) return &kind;
+  return nullptr;
+}
+
+// Both name one file (the output would be emptied before it is read).
+bool SameFile(const char* source, const char* output) {
+  struct stat a, b;
+  if (::stat(source, &a) != 0 || ::stat(output, &b) != 0) return false;
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+void StartConversion(const char* scaleText) {
+  ScaleFactor = ParseFloat(scaleText != nullptr ? std::string_view(scaleText) : std::string_view());
+  PrimitiveCount = 0;
+  BlockMode = 0;
+  BlockPrimitiveCount = 0;
+  ResetBlockIndex();
+}
+
+// Runs the conversion on open streams. 0, or -1 without an ENTITIES section.
+int RunConversion() {
+  if (FindLine(0, "ENTITIES", "2") != 0) {
+    ShowStatus("No ENTITIES section found");
+    return -1;
+  }
+  ConvertEntities();
+  return 0;
+}
+
+void ShowResult() {
+  if (CancelFlag)
+    ShowProgress("CANCELLED");
+  else
+    ShowProgress("%d primitives converted", PrimitiveCount);
+}
+
+}  // namespace
+
+void ConvertEntities() {
+  PrimitiveCount = 0;
+  if (ReadLine() < 0) return;
+  for (;;) {
+    PumpOneMessage();
+    if (CancelFlag) return;
+    if (ReadLine() < 0) return;
+    const EntityKind* kind = FindEntityKind();
+    if (kind == nullptr) {
+      ShowStatus("*** UNKNOWN ENTITY: %.*s\n", static_cast<int>(LineBuffer.size()), LineBuffer.data());
+      SkipEntity();
+    } else if (kind->convert == nullptr) {
+      return;
+    } else {
+      kind->convert();
+    }
+    ++PrimitiveCount;
+    ShowProgress("%d", PrimitiveCount);
+  }
+}
+
+int ConvertFile(const char* source, const char* output, const char* scaleText) {
+  StartConversion(scaleText);
+  if (!SourceFile.OpenFile(source)) {
+    ShowStatus("can not open '%s'\n", source);
+    return -1;
+  }
+  if (SameFile(source, output)) {
+    SourceFile.Close();
+    ShowStatus("'%s' is the source: choose another output\n", output);
+    return -1;
+  }
+  if (!OutputFile.OpenFile(output)) {
+    ShowStatus("can not open '%s'\n", output);
+    SourceFile.Close();
+    return -1;
+  }
+  int result = RunConversion();
+  SourceFile.Close();
+  if (!OutputFile.Close()) {
+    ShowStatus("can not write '%s'\n", output);
+    return -1;
+  }
+  if (result == 0) ShowResult();
+  return result;
+}
+
+int ConvertBuffer(std::string_view source, std::string* output, const char* scaleText) {
+  StartConversion(scaleText);
+  SourceFile.OpenMemory(source);
+  OutputFile.OpenMemory(output);
+  const int result = RunConversion();
+  SourceFile.Close();
+  OutputFile.Close();
+  if (result == 0) ShowResult();
+  return result;
+}
+
+ConversionProgress CurrentProgress() { return {SourceFile.Tell(), SourceFile.Size()}; }
+
+}  // namespace dxf

@@ -1,0 +1,25 @@
+// Reading numbers from DXF value lines and writing them as ZSC text.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+namespace dxf {
+
+// Leading white space, an optional sign and the longest run of digits; the
+// rest of the text is ignored. Text that does not begin with a number gives 0.
+// Values beyond the range of int are clamped.
+int ParseInt(std::string_view text);
+// Leading white space, an optional sign and the longest decimal number
+// (digits, an optional point, an optional exponent); no hex, inf or nan.
+// Text that does not begin with a number gives 0.0.
+double ParseFloat(std::string_view text);
+
+// Room for any number written by FormatG or FormatInt.
+inline constexpr std::size_t kNumberTextSize = 32;
+// Writes value exactly as printf's "%g" does and returns the end.
+char* FormatG(char* out, double value);
+// Writes value as printf's "%d" does and returns the end.
+char* FormatInt(char* out, int value);
+
+}  // namespace dxf

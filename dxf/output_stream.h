@@ -1,0 +1,68 @@
+// The ZSC output: a buffered text writer into a file or into memory.
+//
+// A regular file is written as a new file beside the old one and put in its
+// place only when the conversion ends, so a conversion that fails half-way
+// (a full disk) leaves what the user had.
+#pragma once
+
+#include <cstddef>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace dxf {
+
+class OutputStream {
+ public:
+  OutputStream();
+  ~OutputStream();
+  OutputStream(const OutputStream&) = delete;
+  OutputStream& operator=(const OutputStream&) = delete;
+
+  // False when the file can neither be replaced nor written.
+  bool OpenFile(const char* path);
+  void OpenMemory(std::string* out);
+  // Flushes and puts the file in place. False when anything written was lost;
+  // the old file then stays as it was.
+  bool Close();
+  // Drops what was written; the old file stays.
+  void Abandon();
+
+  void Put(std::string_view text) {
+    if (text.size() > static_cast<std::size_t>(end_ - next_)) {
+      PutSlow(text);
+      return;
+    }
+    std::memcpy(next_, text.data(), text.size());
+    next_ += text.size();
+  }
+  void PutChar(char c) {
+    if (next_ == end_) Flush();
+    *next_++ = c;
+  }
+  // "%g" of value.
+  void PutG(double value);
+  // "%d" of value.
+  void PutInt(int value);
+  // "%g %g %g" of three values.
+  void PutG3(double x, double y, double z);
+
+ private:
+  void PutSlow(std::string_view text);
+  void Flush();
+  void Reserve(std::size_t bytes) {
+    if (static_cast<std::size_t>(end_ - next_) < bytes) Flush();
+  }
+
+  std::unique_ptr<char[]> buffer_;
+  char* next_ = nullptr;
+  char* end_ = nullptr;
+  int fd_ = -1;
+  std::string* memory_ = nullptr;
+  std::string path_;      // the file to replace at Close
+  std::string tempPath_;  // empty when writing the file in place
+  bool failed_ = false;
+};
+
+}  // namespace dxf

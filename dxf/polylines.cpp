@@ -1,0 +1,234 @@
+#include "dxf/polylines.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "dxf/conversion.h"
+#include "dxf/converters.h"
+#include "dxf/number_text.h"
+#include "dxf/status.h"
+#include "geometry/vector.h"
+#include "platform/kernel.h"
+
+namespace dxf {
+namespace {
+
+// Polyline flag bits.
+constexpr int kClosed = 1;
+constexpr int k3DPolyline = 8;
+constexpr int kPolygonMesh = 16;
+constexpr int kClosedInN = 32;
+constexpr int kPolyfaceMesh = 64;
+
+struct Polyline {
+  double elevation = 0.0;  // z of every vertex of a 2D polyline
+  double thickness = 0.0;
+  bool verticesFollow = false;
+  int flags = 0;
+  int mCount = 0;
+  int nCount = 0;
+  int smoothType = 0;
+  Vec3 extrusion = {0.0, 0.0, 1.0};
+};
+
+// Reads the POLYLINE entity's own groups; false at end of input.
+bool ReadPolylineGroups(Polyline& p) {
+  for (;;) {
+    int code;
+    if (!ReadGroupCode(&code)) return false;
+    switch (code) {
+      case 0: return true;
+      case 8:
+      case 73:
+      case 74: GetInt(); break;
+      case 10:
+      case 20:
+      case 38: GetScaled(); break;
+      case 30: p.elevation = GetScaled(); break;
+      case 39: p.thickness = GetScaled(); break;
+      case 66: p.verticesFollow = GetInt() != 0; break;
+      case 70: p.flags = GetInt(); break;
+      case 71: p.mCount = GetInt(); break;
+      case 72: p.nCount = GetInt(); break;
+      case 75: p.smoothType = GetInt(); break;
+      case 210: p.extrusion.x = GetFloat(); break;
+      case 220: p.extrusion.y = GetFloat(); break;
+      case 230: p.extrusion.z = GetFloat(); break;
+      default: {
+        const double value = GetFloat();
+        ShowStatus("*** Polyline: %d %f\n", code, value);
+      }
+    }
+  }
+}
+
+const char* SmoothTypeName(int smoothType) {
+  switch (smoothType) {
+    case 0: return "Normal\n";
+    case 5: return "Quadric spline\n";
+    case 6: return "Cubic spline\n";
+    case 8: return "Bezier\n";
+    default: return "UNKNOWN\n";
+  }
+}
+
+void ShowKind(const Polyline& p) {
+  ShowStatus("Polyline type %d\n", p.flags);
+  if (p.flags & kClosed) ShowStatus("\tClosed\n");
+  if (p.flags & k3DPolyline) ShowStatus("\t3D-polyline\n");
+  if (p.flags & kPolygonMesh) ShowStatus("\tNet of type %s", SmoothTypeName(p.smoothType));
+  if (p.flags & kClosedInN) ShowStatus("\tClosed in N-direction\n");
+  if (p.flags & kPolyfaceMesh) ShowStatus("\tPolyFaceNet\n");
+}
+
+bool Is2D(const Polyline& p) { return (p.flags & (k3DPolyline | kPolygonMesh | kPolyfaceMesh)) == 0; }
+
+// A 2D polyline's vertices are x and y in its own coordinate system, at its
+// elevation.
+void ToWorld2D(const Polyline& p, Vec3* points, int count) {
+  const OcsFrame f = MakeOcsFrame(p.extrusion);
+  for (int i = 0; i < count; ++i) points[i] = OcsToWorld(f, {points[i].x, points[i].y, p.elevation});
+}
+
+void WritePolylinePrimitive(const Polyline& p, const Vec3* points, const VertexFlags* flags, int count) {
+  if (p.flags & kPolyfaceMesh) {
+    WriteTriangleSet(count, points, flags, p.smoothType);
+  } else if (p.flags & kPolygonMesh) {
+    const long long needed = static_cast<long long>(p.mCount) * p.nCount;
+    if (p.mCount < 0 || p.nCount < 0 || needed > count) {
+      ShowStatus("*** Mesh of %d x %d vertices has only %d: not written\n", p.mCount, p.nCount, count);
+      return;
+    }
+    WriteMesh(points, p.mCount, p.nCount, p.smoothType, p.flags);
+  } else if (p.flags & kClosed) {
+    if (count < 3) {
+      ShowStatus("*** Closed polyline of %d vertices: not written\n", count);
+      return;
+    }
+    if (p.thickness != 0.0) {
+      Vec3 dvect;
+      Vec3 n = p.extrusion;
+      if (Is2D(p)) n = MakeOcsFrame(p.extrusion).n;
+      geometry::VecScale(dvect, p.thickness, n);
+      WritePolyhedron(count, points, dvect);
+    } else {
+      WritePolygon(count, points);
+    }
+  }
+  // An open polyline or open 3D polyline writes nothing.
+}
+
+// Reads the rest of the SEQEND entity up to its group code 0.
+void ReadSequenceEnd() {
+  for (;;) {
+    if (ReadLine() < 0) return;
+    if (ParseInt(LineBuffer) == 0) return;
+    ShowStatus("Scanned: %.*s\n", static_cast<int>(LineBuffer.size()), LineBuffer.data());
+    if (ReadLine() < 0) return;
+    ShowStatus("Scanned: %.*s\n", static_cast<int>(LineBuffer.size()), LineBuffer.data());
+  }
+}
+
+}  // namespace
+
+void ReadVertex(VertexMode mode, Vec3* point, VertexFlags* flags) {
+  const bool store = mode == VertexMode::Store;
+  Vec3 p = {0.0, 0.0, 0.0};
+  if (store) *flags = VertexFlags{0, {0, 0, 0, 0}};
+  for (;;) {
+    int code;
+    if (!ReadGroupCode(&code)) return;
+    switch (code) {
+      case 0:
+        if (store) *point = p;
+        return;
+      case 10: p.x = GetScaled(); break;
+      case 20: p.y = GetScaled(); break;
+      case 30:
+      case 38: p.z = GetScaled(); break;
+      case 70:
+      case 71:
+      case 72:
+      case 73:
+      case 74: {
+        const auto value = static_cast<std::int16_t>(GetInt());
+        if (store) (code == 70 ? flags->flags : flags->index[code - 71]) = value;
+        break;
+      }
+      case 8: GetInt(); break;
+      default: {
+        const double value = GetFloat();
+        ShowStatus("*** Vertex: %d %f\n", code, value);
+      }
+    }
+  }
+}
+
+int CountVertices() {
+  const std::int64_t start = SourceFile.Tell();
+  int count = 0;
+  for (;;) {
+    if (ReadLine() < 0) break;
+    if (LineStartsWith("VERTEX")) {
+      ReadVertex(VertexMode::CountOnly, nullptr, nullptr);
+      if (count < INT32_MAX) ++count;
+      continue;
+    }
+    if (LineStartsWith("SEQEND")) {
+      SourceFile.Seek(start);
+      return count;
+    }
+    ShowStatus("*** CountVertices: %.*s\n\n", static_cast<int>(LineBuffer.size()), LineBuffer.data());
+    break;
+  }
+  SourceFile.Seek(start);
+  return 0;
+}
+
+int HandleVertices(Vec3* points, VertexFlags* flags, int capacity) {
+  int i = 0;
+  for (;;) {
+    if (ReadLine() < 0) return 0;
+    if (LineStartsWith("VERTEX")) {
+      if (i < capacity)
+        ReadVertex(VertexMode::Store, &points[i], &flags[i]);
+      else
+        ReadVertex(VertexMode::CountOnly, nullptr, nullptr);
+      if (i < INT32_MAX) ++i;
+      continue;
+    }
+    if (LineStartsWith("SEQEND")) return i;
+    ShowStatus("*** HandleVertices: %.*s\n\n", static_cast<int>(LineBuffer.size()), LineBuffer.data());
+    GetInt();
+    return 0;
+  }
+}
+
+void HandlePolyline() {
+  Polyline p;
+  if (!ReadPolylineGroups(p)) return;
+  if (!p.verticesFollow) return;
+  ShowKind(p);
+  const int n = CountVertices();
+  ShowStatus("p-line with %d vertices\n", n);
+  const std::size_t slots = static_cast<std::size_t>(std::max(n, 1));
+  auto* points = static_cast<Vec3*>(LocalAlloc(LPTR, slots * sizeof(Vec3)));
+  if (points == nullptr) {
+    ShowStatus("Allocation failed");
+    return;
+  }
+  auto* flags = static_cast<VertexFlags*>(LocalAlloc(LPTR, slots * sizeof(VertexFlags)));
+  if (flags == nullptr) {
+    ShowStatus("Alocation failed");
+    LocalFree(points);
+    return;
+  }
+  const int stored = std::min(n, HandleVertices(points, flags, n));
+  if (Is2D(p)) ToWorld2D(p, points, stored);
+  WritePolylinePrimitive(p, points, flags, stored);
+  LocalFree(flags);
+  LocalFree(points);
+  ReadSequenceEnd();
+}
+
+}  // namespace dxf

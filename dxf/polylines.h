@@ -1,0 +1,19 @@
+// The vertex sequence of a POLYLINE: counting it, reading it.
+#pragma once
+
+#include "dxf/zsc_writer.h"
+
+namespace dxf {
+
+enum class VertexMode { CountOnly, Store };
+
+// Entered after the line VERTEX; reads the vertex up to the next group code 0.
+void ReadVertex(VertexMode mode, Vec3* point, VertexFlags* flags);
+// VERTEX entities before SEQEND; 0 when anything else comes first or the
+// input ends. The stream is set back to where it was.
+int CountVertices();
+// Reads up to capacity vertices into the arrays; the number of VERTEX
+// entities when SEQEND ends them, 0 otherwise.
+int HandleVertices(Vec3* points, VertexFlags* flags, int capacity);
+
+}  // namespace dxf

@@ -1,0 +1,52 @@
+// The DXF input: a seekable byte source read line by line through a few
+// buffered windows, so that jumping into a block definition and back (or
+// re-reading a polyline's vertices) does not throw away the buffered text of
+// the main stream.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+namespace dxf {
+
+class SourceStream {
+ public:
+  SourceStream();
+  ~SourceStream();
+  SourceStream(const SourceStream&) = delete;
+  SourceStream& operator=(const SourceStream&) = delete;
+
+  // False when the path cannot be opened as a seekable regular file.
+  bool OpenFile(const char* path);
+  // Reads from memory that the caller keeps alive until Close.
+  void OpenMemory(std::string_view bytes);
+  void Close();
+  bool IsOpen() const;
+
+  // The next line without its terminator (a CR before the LF is dropped too,
+  // as a text-mode read does). False at end of input: a last line without
+  // a terminator is not delivered. The view stays valid until the next call
+  // of ReadLine or Seek.
+  bool ReadLine(std::string_view* line);
+  std::int64_t Tell() const;
+  void Seek(std::int64_t position);
+  std::int64_t Size() const { return size_; }
+
+ private:
+  struct Window;
+  Window* Take(std::int64_t position);
+  bool Refill(Window& w);
+  std::size_t ReadAt(std::int64_t position, char* out, std::size_t bytes);
+
+  int fd_ = -1;
+  const char* memory_ = nullptr;
+  bool isOpen_ = false;
+  std::int64_t size_ = 0;
+  std::unique_ptr<Window[]> windows_;
+  Window* active_ = nullptr;
+  std::uint64_t clock_ = 0;
+};
+
+}  // namespace dxf

@@ -1,0 +1,162 @@
+#include <cmath>
+#include <string>
+
+#include "dxf/converters.h"
+#include "tests/dxf/conversion_fixture.h"
+#include "tests/support/dxf_builder.h"
+
+namespace dxf {
+namespace {
+
+using orvo::testing::DxfBuilder;
+using orvo::testing::Drawing;
+using testing::ConversionTest;
+using testing::WithoutNegativeZeros;
+
+int Count(const std::string& text, const std::string& what) {
+  int n = 0;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+DxfBuilder LineBlock(const char* name) {
+  DxfBuilder b;
+  b.Block(name).Entity("LINE").Point(10, 0, 0, 0).Point(11, 1, 0, 0).EndBlock();
+  return b;
+}
+
+using BlockTest = ConversionTest;
+
+TEST_F(BlockTest, LineBlockWithTransform) {
+  const std::string zsc = Convert(Drawing(LineBlock("B"), DxfBuilder().Entity("INSERT").Group(2, "B").Point(10, 10, 0, 0)));
+  EXPECT_EQ(WithoutNegativeZeros(zsc),
+            "0 0 0 ( p0 )\n1 0 0 ( p1 )\n2 ( count ) \n0 ( type ) \n0 ( geom. flags ) \n127 127 127 0 ( RGBA )\n"
+            "\"line\" ( name )\n128 ( flags )\n\"CEND\"\nC_LINE\n"
+            "DUP\n0 SWAP\n10 0 0 ( delta )\n 0 ( flags )\nM_MOVE\n0 SWAP\n10 0 0 ( center )\n 1 0 0 ( hor )\n"
+            " 0 1 0 ( vert )\n 0 0 1 ( center )\n 0 ( flags )\nM_ROTATE\n");
+  EXPECT_TRUE(SawStatus("HandleInsert()\n"));
+  EXPECT_TRUE(SawStatus("Calling HandleBlock(B)\n"));
+  EXPECT_EQ(progress_, "1 primitives converted");
+}
+
+TEST_F(BlockTest, OneTransformPerPrimitive) {
+  DxfBuilder blocks;
+  blocks.Block("F")
+      .Entity("3DFACE").Point(10, 0, 0, 0).Point(11, 1, 0, 0).Point(12, 1, 1, 0).Point(13, 0, 1, 1)
+      .Polyline(0, {{0, 0, 0}, {1, 1, 1}})  // open: nothing, no transform
+      .Entity("INSERT").Group(2, "F")       // not expanded inside a block
+      .Entity("CIRCLE").Group(40, 1.0)
+      .EndBlock();
+  const std::string zsc = Convert(Drawing(blocks, DxfBuilder().Entity("INSERT").Group(2, "F")));
+  // Both triangles, then both transforms.
+  EXPECT_EQ(Count(zsc, "C_POLYGON\n"), 2);
+  EXPECT_EQ(Count(zsc, "C_POLYGON\nDUP\n"), 1);
+  EXPECT_EQ(Count(zsc, "M_ROTATE\nDUP\n"), 1);
+  EXPECT_EQ(Count(zsc, "C_ELLIPSE\nDUP\n"), 1);
+  EXPECT_EQ(Count(zsc, "M_ROTATE"), 3);
+  EXPECT_EQ(Count(zsc, "DROP"), 0);
+  EXPECT_TRUE(SawStatus("*** BLOCK: UNKNOWN ENTITY: INSERT\n"));
+}
+
+TEST_F(BlockTest, InsertedTwiceWithOwnTransforms) {
+  const std::string zsc = Convert(Drawing(LineBlock("B"), DxfBuilder()
+                                                              .Entity("INSERT").Group(2, "B").Point(10, 1, 0, 0)
+                                                              .Entity("LINE")
+                                                              .Entity("INSERT").Group(2, "B").Point(10, 2, 0, 0)));
+  EXPECT_NE(zsc.find("\n1 0 0 ( delta )\n"), std::string::npos);
+  EXPECT_NE(zsc.find("\n2 0 0 ( delta )\n"), std::string::npos);
+  EXPECT_EQ(Count(zsc, "C_LINE\n"), 3);
+  EXPECT_EQ(progress_, "3 primitives converted");
+}
+
+TEST_F(BlockTest, BasePointAndRotation) {
+  DxfBuilder blocks;
+  blocks.Block("R", 1, 2, 0).Entity("LINE").Point(11, 1, 0, 0).EndBlock();
+  const std::string zsc = WithoutNegativeZeros(Convert(Drawing(
+      blocks,
+      DxfBuilder().Entity("INSERT").Group(2, "R").Point(10, 5, 5, 0).Group(50, 90.0).Group(41, 2.0).Group(42, 3.0).Group(43, 4.0))));
+  EXPECT_NE(zsc.find("\n4 3 0 ( delta )\n"), std::string::npos) << zsc;
+  EXPECT_NE(zsc.find("\n5 5 0 ( center )\n -4.10207e-10 2 0 ( hor )\n -3 -6.1531e-10 0 ( vert )\n 0 0 4 ( center )\n"),
+            std::string::npos)
+      << zsc;
+}
+
+TEST_F(BlockTest, MirroredInsertUsesObjectCoordinates) {
+  const std::string zsc = WithoutNegativeZeros(Convert(Drawing(
+      LineBlock("B"), DxfBuilder().Entity("INSERT").Group(2, "B").Point(10, 3, 4, 5).Point(210, 0, 0, -1))));
+  EXPECT_NE(zsc.find("\n-3 4 -5 ( delta )\n"), std::string::npos) << zsc;
+  EXPECT_NE(zsc.find("\n-3 4 -5 ( center )\n -1 0 0 ( hor )\n 0 1 0 ( vert )\n 0 0 -1 ( center )\n"), std::string::npos);
+}
+
+TEST_F(BlockTest, SearchTakesOnlyTheNameOfABlockEntity) {
+  // Block A inserts B before B is defined; a value line "2" and a line "B"
+  // in a text come earlier too. Only B's own definition may be used.
+  DxfBuilder blocks;
+  blocks.Block("A").Entity("TEXT").Group(1, "2").Group(7, "B").Entity("INSERT").Group(2, "B").Entity("CIRCLE").EndBlock();
+  blocks.Append(LineBlock("B"));
+  const std::string zsc = Convert(Drawing(blocks, DxfBuilder().Entity("INSERT").Group(2, "B")));
+  EXPECT_EQ(Count(zsc, "C_LINE\n"), 1);
+  EXPECT_EQ(Count(zsc, "C_ELLIPSE"), 0);
+}
+
+TEST_F(BlockTest, LongNamesAreNotCut) {
+  const std::string a(40, 'N');
+  const std::string b = a.substr(0, 35);
+  DxfBuilder blocks;
+  blocks.Append(LineBlock(b.c_str())).Block(a).Entity("CIRCLE").EndBlock();
+  const std::string zsc = Convert(Drawing(blocks, DxfBuilder().Entity("INSERT").Group(2, a)));
+  EXPECT_EQ(Count(zsc, "C_ELLIPSE\n"), 1);
+  EXPECT_EQ(Count(zsc, "C_LINE\n"), 0);
+}
+
+TEST_F(BlockTest, ArrayInsertPlacesOneCopy) {
+  const std::string zsc = Convert(Drawing(
+      LineBlock("B"), DxfBuilder().Entity("INSERT").Group(2, "B").Group(70, 3).Group(71, 2).Group(44, 5.0).Group(45, 5.0)));
+  EXPECT_EQ(Count(zsc, "M_ROTATE"), 1);
+}
+
+TEST_F(BlockTest, MissingBlocksAndNames) {
+  EXPECT_EQ(Convert(Drawing(DxfBuilder().Entity("INSERT").Group(2, "B"))), "");
+  EXPECT_TRUE(SawStatus("*** BLOCKS not found\n"));
+  EXPECT_EQ(Convert(Drawing(LineBlock("B"), DxfBuilder().Entity("INSERT").Group(2, "C").Entity("INSERT").Group(2, "C"))), "");
+  EXPECT_EQ(status_.size(), 6u);
+  EXPECT_TRUE(SawStatus("*** Block C not found\n"));
+  EXPECT_EQ(Convert(Drawing(LineBlock("B"), DxfBuilder().Entity("INSERT").Group(8, "0"))), "");
+  EXPECT_TRUE(SawStatus("*** Insert: 8 0.000000\n"));
+  EXPECT_TRUE(SawStatus("*** Block  not found\n"));
+  EXPECT_EQ(progress_, "1 primitives converted");
+}
+
+TEST_F(BlockTest, BlockHeaderGroupsAreReported) {
+  DxfBuilder blocks;
+  blocks.Block("B").Group(3, "B").Entity("LINE").EndBlock();
+  Convert(Drawing(blocks, DxfBuilder().Entity("INSERT").Group(2, "B")));
+  EXPECT_TRUE(SawStatus("*** Block: 70, 0.000000\n"));
+  EXPECT_TRUE(SawStatus("*** Block: 3, 0.000000\n"));
+}
+
+TEST_F(BlockTest, BlockEndingWithTheInput) {
+  std::string dxf = DxfBuilder().Section("ENTITIES").Entity("INSERT").Group(2, "B").Entity("LINE").EndSection().Text() +
+                    DxfBuilder().Section("BLOCKS").Block("B").Entity("CIRCLE").Group(40, 1.0).Entity("LINE").Text();
+  dxf.pop_back();
+  const std::string zsc = Convert(dxf);
+  EXPECT_EQ(Count(zsc, "C_ELLIPSE\n"), 1);
+  EXPECT_EQ(Count(zsc, "C_LINE\n"), 1);  // the stream went back after the INSERT
+}
+
+TEST(InsertAxes, DefaultExtrusionTurnsWorldAxes) {
+  const double t = 0.3;
+  const InsertAxes a = MakeInsertAxes({0, 0, 1}, {1, 2, 3}, t, {2, 3, 4});
+  EXPECT_DOUBLE_EQ(a.center.x, 1);
+  EXPECT_DOUBLE_EQ(a.center.z, 3);
+  EXPECT_DOUBLE_EQ(a.hor.x, 2 * std::cos(t));
+  EXPECT_DOUBLE_EQ(a.hor.y, 2 * std::sin(t));
+  EXPECT_DOUBLE_EQ(a.vert.x, -3 * std::sin(t));
+  EXPECT_DOUBLE_EQ(a.vert.y, 3 * std::cos(t));
+  EXPECT_DOUBLE_EQ(a.third.z, 4);
+  EXPECT_EQ(a.hor.z, 0);
+  EXPECT_EQ(a.third.x, 0);
+}
+
+}  // namespace
+}  // namespace dxf

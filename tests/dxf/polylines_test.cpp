@@ -1,0 +1,198 @@
+#include <string>
+
+#include "platform/testing.h"
+#include "tests/dxf/conversion_fixture.h"
+#include "tests/support/dxf_builder.h"
+
+namespace dxf {
+namespace {
+
+using orvo::testing::DxfBuilder;
+using orvo::testing::Drawing;
+using testing::ConversionTest;
+using testing::WithoutNegativeZeros;
+
+int Count(const std::string& text, const std::string& what) {
+  int n = 0;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+DxfBuilder Square(int flags) {
+  return DxfBuilder().Polyline(flags, {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}});
+}
+
+using PolylineTest = ConversionTest;
+
+TEST_F(PolylineTest, ClosedPolylineIsPolygonInFileOrder) {
+  const std::string zsc = WithoutNegativeZeros(Convert(Drawing(Square(1))));
+  EXPECT_EQ(zsc, "0 0 0\n1 0 0\n1 1 0\n0 1 0\n0 0 1 ( dvect )\n4 ( count )\n127 127 127 0 ( RGBA )\n"
+                 "\"polygon\" ( name )\n0 ( flags )\n\"CEND\"\nC_POLYGON\nDROP\n");
+  EXPECT_TRUE(SawStatus("Polyline type 1\n"));
+  EXPECT_TRUE(SawStatus("\tClosed\n"));
+  EXPECT_TRUE(SawStatus("p-line with 4 vertices\n"));
+  EXPECT_EQ(progress_, "1 primitives converted");  // the loop never sees the vertices
+}
+
+TEST_F(PolylineTest, ThicknessGivesPolyhedron) {
+  const std::string dxf = Drawing(DxfBuilder()
+                                      .Entity("POLYLINE")
+                                      .Group(66, 1)
+                                      .Group(70, 1)
+                                      .Group(39, 2.0)
+                                      .Entity("VERTEX").Point(10, 0, 0, 0)
+                                      .Entity("VERTEX").Point(10, 1, 0, 0)
+                                      .Entity("VERTEX").Point(10, 1, 1, 0)
+                                      .Entity("SEQEND"));
+  const std::string zsc = WithoutNegativeZeros(Convert(dxf));
+  EXPECT_EQ(zsc.substr(0, 41), "0 0 0\n1 0 0\n1 1 0\n0 0 2 ( dvect )\n3 ( cou");
+  EXPECT_NE(zsc.find("C_POLYHEDRON\n\n"), std::string::npos);
+}
+
+TEST_F(PolylineTest, OpenPolylineWritesNothingButCounts) {
+  EXPECT_EQ(Convert(Drawing(Square(0).Entity("LINE"))).find("C_POLYGON"), std::string::npos);
+  EXPECT_EQ(progress_, "2 primitives converted");
+  EXPECT_EQ(Convert(Drawing(Square(8))).find("C_POLYGON"), std::string::npos);
+  EXPECT_TRUE(SawStatus("\t3D-polyline\n"));
+}
+
+TEST_F(PolylineTest, WithoutVerticesFollowFlagTheVerticesAreUnknownEntities) {
+  const std::string dxf = Drawing(DxfBuilder()
+                                      .Entity("POLYLINE").Group(70, 1)
+                                      .Entity("VERTEX").Point(10, 0, 0, 0)
+                                      .Entity("SEQEND"));
+  EXPECT_EQ(Convert(dxf), "");
+  EXPECT_TRUE(SawStatus("*** UNKNOWN ENTITY: VERTEX\n"));
+  EXPECT_EQ(progress_, "3 primitives converted");
+}
+
+DxfBuilder Mesh(int flags, int m, int n, int vertices, int smooth = 0) {
+  DxfBuilder b;
+  b.Entity("POLYLINE").Group(66, 1).Group(70, flags).Group(71, m).Group(72, n).Group(75, smooth);
+  for (int i = 0; i < vertices; ++i) b.Entity("VERTEX").Point(10, i % n, i / n, 0).Group(70, 64);
+  return b.Entity("SEQEND");
+}
+
+TEST_F(PolylineTest, PolygonMeshRowsAndFlags) {
+  struct Case {
+    int flags;
+    const char* meshFlags;
+  } cases[] = {{16, "\n0 ( flags )\n"}, {17, "\n1 ( flags )\n"}, {48, "\n2 ( flags )\n"}, {49, "\n3 ( flags )\n"}};
+  for (const Case& c : cases) {
+    const std::string zsc = Convert(Drawing(Mesh(c.flags, 3, 4, 12, 6)));
+    EXPECT_EQ(Count(zsc, "( line "), 3) << c.flags;
+    EXPECT_NE(zsc.find("( line 3 )\n0 2 0\n1 2 0\n2 2 0\n3 2 0\n3 ( width )\n4 ( height )\n3 ( type )" +
+                       std::string(c.meshFlags)),
+              std::string::npos)
+        << zsc;
+    EXPECT_NE(zsc.find("C_MESH\nDROP\n"), std::string::npos);
+  }
+  Convert(Drawing(Mesh(16, 3, 4, 12, 8)));
+  EXPECT_TRUE(SawStatus("\tNet of type Bezier\n"));
+}
+
+TEST_F(PolylineTest, MeshShortOfVerticesIsNotWritten) {
+  EXPECT_EQ(Convert(Drawing(Mesh(16, 3, 4, 11))), "");
+  EXPECT_TRUE(SawStatus("*** Mesh of 3 x 4 vertices has only 11: not written\n"));
+  EXPECT_EQ(Convert(Drawing(Mesh(16, -3, 4, 1))), "");
+  EXPECT_EQ(Convert(Drawing(Mesh(16, 65536, 65536, 1))), "");
+}
+
+TEST_F(PolylineTest, ClosedPolylineOfFewerThanThreeVerticesIsNotWritten) {
+  EXPECT_EQ(Convert(Drawing(DxfBuilder().Polyline(1, {{0, 0, 0}, {1, 0, 0}}))), "");
+  EXPECT_TRUE(SawStatus("*** Closed polyline of 2 vertices: not written\n"));
+  EXPECT_EQ(Convert(Drawing(DxfBuilder().Polyline(1, {}))), "");
+  EXPECT_TRUE(SawStatus("*** Closed polyline of 0 vertices: not written\n"));
+}
+
+DxfBuilder Cube() {
+  DxfBuilder b;
+  b.Entity("POLYLINE").Group(66, 1).Group(70, 64).Group(71, 8).Group(72, 6);
+  for (int i = 0; i < 8; ++i) b.Entity("VERTEX").Point(10, i & 1, (i >> 1) & 1, (i >> 2) & 1).Group(70, 192);
+  const int faces[6][4] = {{1, 2, 4, 3}, {5, 6, 8, 7}, {1, 2, 6, 5}, {3, 4, 8, 7}, {1, 3, 7, 5}, {2, 4, 8, 6}};
+  for (const auto& f : faces)
+    b.Entity("VERTEX").Point(10, 0, 0, 0).Group(70, 128).Group(71, f[0]).Group(72, -f[1]).Group(73, f[2]).Group(74, -f[3]);
+  return b.Entity("SEQEND");
+}
+
+TEST_F(PolylineTest, PolyfaceMeshCountsPointsAndFaces) {
+  const std::string zsc = Convert(Drawing(Cube()));
+  EXPECT_NE(zsc.find("1 1 1\n8  ( point count )\n0 1 2\n1 3 2\n"), std::string::npos) << zsc;
+  EXPECT_NE(zsc.find("\n12  ( face count )\n0 ( type )\n"), std::string::npos);
+  EXPECT_NE(zsc.find("C_TRISET\nDROP\n"), std::string::npos);
+  EXPECT_TRUE(SawStatus("\tPolyFaceNet\n"));
+  EXPECT_TRUE(SawStatus("p-line with 14 vertices\n"));
+}
+
+TEST_F(PolylineTest, BulgeIsReportedAndIgnored) {
+  const std::string dxf = Drawing(
+      DxfBuilder().Entity("POLYLINE").Group(66, 1).Group(70, 1)
+          .Entity("VERTEX").Point(10, 0, 0, 0).Group(42, 0.5)
+          .Entity("VERTEX").Point(10, 1, 0, 0)
+          .Entity("VERTEX").Point(10, 1, 1, 0)
+          .Entity("SEQEND").Group(8, "0"));
+  const std::string zsc = Convert(dxf);
+  EXPECT_TRUE(SawStatus("*** Vertex: 42 0.500000\n"));
+  EXPECT_TRUE(SawStatus("Scanned:   8\n"));
+  EXPECT_TRUE(SawStatus("Scanned: 0\n"));
+  EXPECT_NE(zsc.find("3 ( count )"), std::string::npos);
+}
+
+TEST_F(PolylineTest, TwoDimensionalVerticesLieInTheObjectPlane) {
+  // A mirrored 2D polyline at elevation 5: vertex z is not used.
+  const std::string dxf = Drawing(DxfBuilder()
+                                      .Entity("POLYLINE").Group(66, 1).Group(70, 1).Point(10, 0, 0, 5)
+                                      .Point(210, 0, 0, -1)
+                                      .Entity("VERTEX").Point(10, 1, 0, 9)
+                                      .Entity("VERTEX").Point(10, 2, 0, 9)
+                                      .Entity("VERTEX").Point(10, 2, 3, 9)
+                                      .Entity("SEQEND"));
+  const std::string zsc = WithoutNegativeZeros(Convert(dxf));
+  EXPECT_EQ(zsc.substr(0, 27), "-1 0 -5\n-2 0 -5\n-2 3 -5\n0 0");
+}
+
+TEST_F(PolylineTest, ForeignEntityInsideTheVertices) {
+  const std::string dxf = Drawing(DxfBuilder()
+                                      .Entity("POLYLINE").Group(66, 1).Group(70, 1)
+                                      .Entity("VERTEX").Point(10, 1, 0, 0)
+                                      .Entity("TEXT").Group(1, "x")
+                                      .Entity("SEQEND")
+                                      .Entity("LINE"));
+  EXPECT_EQ(Convert(dxf).find("C_POLYGON"), std::string::npos);
+  EXPECT_TRUE(SawStatus("*** CountVertices: TEXT\n\n"));
+  EXPECT_TRUE(SawStatus("p-line with 0 vertices\n"));
+  EXPECT_EQ(result_, 0);
+}
+
+TEST_F(PolylineTest, InputEndingInsideTheVertices) {
+  std::string dxf = DxfBuilder().Section("ENTITIES").Polyline(1, {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}}).Text();
+  dxf = dxf.substr(0, dxf.find("SEQEND"));
+  EXPECT_EQ(Convert(dxf), "");
+  EXPECT_TRUE(SawStatus("p-line with 0 vertices\n"));
+}
+
+class PolylineAllocationTest : public ConversionTest {
+ protected:
+  ~PolylineAllocationTest() override { platform::testing::StopFailingAllocations(); }
+};
+
+TEST_F(PolylineAllocationTest, FailedAllocationsAreReported) {
+  struct Case {
+    int nth;
+    const char* message;
+  } cases[] = {{1, "Allocation failed"}, {2, "Alocation failed"}};
+  for (const Case& c : cases) {
+    platform::testing::FailAllocation(platform::testing::AllocKind::Local, c.nth);
+    const std::string zsc = Convert(Drawing(Square(1)));
+    platform::testing::StopFailingAllocations();
+    EXPECT_EQ(zsc, "");
+    EXPECT_TRUE(SawStatus(c.message));
+    // The loop then meets the vertices one by one.
+    EXPECT_TRUE(SawStatus("*** UNKNOWN ENTITY: VERTEX\n"));
+    EXPECT_EQ(progress_, "6 primitives converted");
+    EXPECT_EQ(platform::testing::LiveBlocks(platform::testing::AllocKind::Local), 0);
+  }
+}
+
+}  // namespace
+}  // namespace dxf

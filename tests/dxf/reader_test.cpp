@@ -1,0 +1,270 @@
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "dxf/conversion.h"
+#include "dxf/number_text.h"
+#include "tests/dxf/conversion_fixture.h"
+#include "tests/support/dxf_builder.h"
+
+namespace dxf {
+namespace {
+
+using orvo::testing::DxfBuilder;
+using orvo::testing::Drawing;
+using testing::ConversionTest;
+
+TEST(TrimLine, RemovesLeadingSpaceAndTrailingNonAlphanumerics) {
+  struct Case {
+    std::string_view in, out;
+  } cases[] = {
+      {"  2", "2"},
+      {"ENTITIES\r", "ENTITIES"},
+      {"\t\v\f ENTITIES  ", "ENTITIES"},
+      {"BLOCK-", "BLOCK"},
+      {"A-B", "A-B"},
+      {"*U1", "*U1"},
+      {"!!;", ""},
+      {"", ""},
+      {"x y;", "x y"},
+      {"\xE9" "A\xE9", "\xE9" "A"},  // only ASCII letters count
+  };
+  for (const Case& c : cases) EXPECT_EQ(TrimLine(c.in), c.out) << c.in;
+}
+
+TEST(NumberText, IntegerParse) {
+  struct Case {
+    std::string_view in;
+    int out;
+  } cases[] = {
+      {"  0", 0},    {" 10.9", 10}, {"-5x", -5},       {"+7", 7},           {"x", 0},
+      {"", 0},       {"- 5", 0},    {"\t42\n", 42},    {"99999999999", std::numeric_limits<int>::max()},
+      {"-99999999999", std::numeric_limits<int>::min()},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ParseInt(c.in), c.out) << c.in;
+}
+
+TEST(NumberText, FloatParseTakesLongestDecimalPrefix) {
+  struct Case {
+    std::string_view in;
+    double out;
+  } cases[] = {
+      {"1.5e3", 1500},  {" .5", 0.5}, {"-.5", -0.5}, {"1e", 1},     {"1.e2", 100}, {"2.5mm", 2.5},
+      {"+3", 3},        {"inf", 0},   {"nan", 0},    {"0x10", 0},   {"+-1", 0},    {".", 0},
+      {"", 0},          {"1e-999", 0}, {"  -0012.50 ", -12.5}, {"7,5", 7},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ParseFloat(c.in), c.out) << c.in;
+  EXPECT_EQ(ParseFloat("1e999"), std::numeric_limits<double>::infinity());
+  EXPECT_TRUE(std::signbit(ParseFloat("-0")));
+}
+
+TEST(NumberText, FormatMatchesPrintfG) {
+  const double values[] = {0.1 + 0.2, 123.4567, 25000000, 0.05, 100, 1e-5, 0.0001, 999999.5, -0.0,
+                           1.5707963270000001, 5e-324, 1e300, -123456789.0, 3.0};
+  for (double v : values) {
+    char expected[64], got[kNumberTextSize + 1];
+    std::snprintf(expected, sizeof expected, "%g", v);
+    *FormatG(got, v) = 0;
+    EXPECT_STREQ(got, expected);
+  }
+  char text[kNumberTextSize + 1];
+  *FormatInt(text, -2147483647 - 1) = 0;
+  EXPECT_STREQ(text, "-2147483648");
+}
+
+class ReadLineTest : public ::testing::Test {
+ protected:
+  void Open(const std::string& text) {
+    text_ = text;
+    SourceFile.OpenMemory(text_);
+  }
+  ~ReadLineTest() override { SourceFile.Close(); }
+  std::string Next() {
+    if (ReadLine() < 0) return "<end>";
+    return std::string(LineBuffer);
+  }
+  std::string text_;
+};
+
+TEST_F(ReadLineTest, LinesAreReadWholeWhateverTheirLength) {
+  const std::string longLine(3 * 1024 * 1024 + 17, 'x');
+  Open("  1\n" + longLine + "\n 10\n1.5\n");
+  EXPECT_EQ(Next(), "  1");
+  EXPECT_EQ(Next(), longLine);
+  EXPECT_EQ(Next(), " 10");
+  EXPECT_EQ(Next(), "1.5");
+  EXPECT_EQ(Next(), "<end>");
+  EXPECT_EQ(Next(), "<end>");
+}
+
+TEST_F(ReadLineTest, CarriageReturnBeforeLineFeedIsDropped) {
+  Open("  0\r\nLINE\r\nlone\rcr\n");
+  EXPECT_EQ(Next(), "  0");
+  EXPECT_EQ(Next(), "LINE");
+  EXPECT_EQ(Next(), "lone\rcr");
+}
+
+TEST_F(ReadLineTest, LastLineWithoutTerminatorIsEndOfInput) {
+  Open("0\nEOF");
+  EXPECT_EQ(Next(), "0");
+  EXPECT_EQ(Next(), "<end>");
+  Open("");
+  EXPECT_EQ(Next(), "<end>");
+}
+
+TEST_F(ReadLineTest, SeekReturnsToARememberedLineAcrossWindows) {
+  std::string text;
+  for (int i = 0; i < 200000; ++i) text += std::to_string(i) + "\n";
+  Open(text);
+  for (int i = 0; i < 10; ++i) Next();
+  const std::int64_t early = SourceFile.Tell();
+  for (int i = 10; i < 150000; ++i) ASSERT_EQ(Next(), std::to_string(i));
+  const std::int64_t late = SourceFile.Tell();
+  SourceFile.Seek(early);
+  EXPECT_EQ(Next(), "10");
+  SourceFile.Seek(late);
+  EXPECT_EQ(Next(), "150000");
+  SourceFile.Seek(0);
+  EXPECT_EQ(Next(), "0");
+  SourceFile.Seek(late);
+  for (int i = 150000; i < 200000; ++i) ASSERT_EQ(Next(), std::to_string(i));
+  EXPECT_EQ(Next(), "<end>");
+}
+
+TEST_F(ReadLineTest, FindLineNeedsThePreviousLine) {
+  Open("ENTITIES\n  2\nHEADER\n  2\r\nENTITIES\nafter\n");
+  EXPECT_EQ(FindLine(0, "ENTITIES", "2"), 0);
+  EXPECT_EQ(Next(), "after");
+  EXPECT_EQ(FindLine(0, "ENTITIES", "2"), -1);
+  EXPECT_EQ(FindLine(1, "ENTITIES", nullptr), 0);
+  EXPECT_EQ(Next(), "  2");
+  EXPECT_EQ(FindLine(1, "ENTITIES", ""), 0);  // the remembered line starts empty
+  EXPECT_EQ(Next(), "  2");
+}
+
+TEST_F(ReadLineTest, GetValuesAtEndOfInput) {
+  Open("12\n");
+  EXPECT_EQ(GetInt(), 12);
+  EXPECT_EQ(GetInt(), -1);
+  EXPECT_EQ(GetFloat(), -1.0);
+  ScaleFactor = 2;
+  EXPECT_EQ(GetScaled(), -2.0);
+}
+
+using EntityLoopTest = ConversionTest;
+
+TEST_F(EntityLoopTest, EmptyEntitiesSection) {
+  EXPECT_EQ(Convert(Drawing(DxfBuilder())), "");
+  EXPECT_EQ(result_, 0);
+  EXPECT_EQ(progress_, "0 primitives converted");
+}
+
+TEST_F(EntityLoopTest, MissingEntitiesSection) {
+  const std::string dxf = DxfBuilder().Section("HEADER").EndSection().Eof().Text();
+  EXPECT_EQ(Convert(dxf), "");
+  EXPECT_EQ(result_, -1);
+  EXPECT_EQ(LastStatus(), "No ENTITIES section found");
+  EXPECT_EQ(progress_, "");
+}
+
+TEST_F(EntityLoopTest, SectionNameFoundAfterIndentedGroupCode) {
+  const std::string dxf = "  0\r\nSECTION\r\n  2  \r\nENTITIES\r\n  0\r\nLINE\r\n 11\r\n1\r\n  0\r\nENDSEC\r\n";
+  EXPECT_NE(Convert(dxf), "");
+  EXPECT_EQ(progress_, "1 primitives converted");
+}
+
+TEST_F(EntityLoopTest, UnknownEntityIsReportedSkippedAndCounted) {
+  const std::string zsc = Convert(Drawing(DxfBuilder()
+                                              .Entity("TEXT")
+                                              .Group(1, "0")
+                                              .Group(10, 5.0)
+                                              .Entity("LINE")
+                                              .Point(10, 1, 2, 3)
+                                              .Point(11, 4, 5, 6)));
+  EXPECT_TRUE(SawStatus("*** UNKNOWN ENTITY: TEXT\n"));
+  EXPECT_EQ(progress_, "2 primitives converted");
+  EXPECT_EQ(zsc.substr(0, 30), "1 2 3 ( p0 )\n4 5 6 ( p1 )\n2 ( ");
+}
+
+TEST_F(EntityLoopTest, KeywordsArePrefixesOfTheUntrimmedLine) {
+  struct Case {
+    const char* name;
+    bool converted;
+  } cases[] = {
+      {"LINE  ", true},   // trailing spaces
+      {"LINEAR", true},   // begins with LINE
+      {" LINE", false},   // leading space
+      {"line", false},    // case-sensitive
+      {"LWPOLYLINE", false},
+  };
+  for (const Case& c : cases) {
+    const std::string zsc = Convert(Drawing(DxfBuilder().Entity(c.name).Point(11, 1, 1, 1)));
+    EXPECT_EQ(zsc.find("C_LINE") != std::string::npos, c.converted) << c.name;
+    EXPECT_EQ(SawStatus(std::string("*** UNKNOWN ENTITY: ") + c.name + "\n"), !c.converted) << c.name;
+    EXPECT_EQ(progress_, "1 primitives converted");
+  }
+}
+
+TEST_F(EntityLoopTest, InputEndingInsideAnEntityWritesNothingForIt) {
+  std::string dxf = Drawing(DxfBuilder().Entity("LINE").Point(11, 1, 1, 1));
+  dxf = dxf.substr(0, dxf.find("ENDSEC"));  // cut after the group code 0 that ends the line
+  EXPECT_NE(Convert(dxf).find("C_LINE"), std::string::npos);
+  EXPECT_EQ(progress_, "1 primitives converted");
+
+  const std::string cut = DxfBuilder().Section("ENTITIES").Entity("LINE").Point(10, 1, 1, 1).Text();
+  EXPECT_EQ(Convert(cut + " 11\n5"), "");  // no terminator on the last line
+  EXPECT_EQ(result_, 0);
+  EXPECT_EQ(progress_, "1 primitives converted");
+  EXPECT_EQ(Convert(cut.substr(0, cut.size() - 1)), "");  // ends inside a value
+}
+
+TEST_F(EntityLoopTest, LongValueLineKeepsGroupPairing) {
+  const std::string text(500, 'T');
+  const std::string zsc =
+      Convert(Drawing(DxfBuilder().Entity("LINE").Group(999, text).Point(10, 1, 2, 3).Point(11, 4, 5, 6)));
+  EXPECT_EQ(zsc.substr(0, 26), "1 2 3 ( p0 )\n4 5 6 ( p1 )\n");
+  EXPECT_EQ(LastStatus(), "*** Line: 999 0.000000\n");
+}
+
+TEST_F(EntityLoopTest, CancelStopsBeforeTheNextEntityAndKeepsOutput) {
+  DxfBuilder body;
+  for (int i = 0; i < 5; ++i) body.Entity("LINE").Point(10, i, 0, 0);
+  onPump_ = [this] {
+    if (pumps_ == 3) CancelFlag = 1;
+  };
+  const std::string zsc = Convert(Drawing(body));
+  EXPECT_EQ(result_, 0);
+  EXPECT_EQ(progress_, "CANCELLED");
+  EXPECT_EQ(PrimitiveCount, 2);
+  std::size_t lines = 0;
+  for (std::size_t at = zsc.find("C_LINE"); at != std::string::npos; at = zsc.find("C_LINE", at + 1)) ++lines;
+  EXPECT_EQ(lines, 2u);
+}
+
+TEST_F(EntityLoopTest, StatusTextsAreCutAt99Characters) {
+  const std::string name(300, 'Q');
+  Convert(Drawing(DxfBuilder().Entity(name)));
+  const std::string expected = ("*** UNKNOWN ENTITY: " + name).substr(0, 99);
+  EXPECT_EQ(LastStatus(), expected);
+}
+
+TEST_F(EntityLoopTest, ScaleTextIsParsedLikeAValueLine) {
+  const std::string dxf = Drawing(DxfBuilder().Entity("LINE").Point(10, 2, 4, 8).Point(11, 1, 1, 1));
+  struct Case {
+    const char* scale;
+    const char* p0;
+  } cases[] = {
+      {"2.5mm", "5 10 20 ( p0 )"}, {"", "0 0 0 ( p0 )"}, {"abc", "0 0 0 ( p0 )"}, {"0.05", "0.1 0.2 0.4 ( p0 )"}};
+  for (const Case& c : cases) {
+    const std::string zsc = Convert(dxf, c.scale);
+    EXPECT_EQ(zsc.substr(0, zsc.find('\n')), c.p0) << c.scale;
+  }
+}
+
+TEST_F(EntityLoopTest, PumpsOncePerEntity) {
+  Convert(Drawing(DxfBuilder().Entity("LINE").Entity("TEXT").Entity("CIRCLE")));
+  EXPECT_EQ(pumps_, 4);  // three entities and ENDSEC
+}
+
+}  // namespace
+}  // namespace dxf
