@@ -1,0 +1,12 @@
+// Pixel functions of IFF pictures. Planes are read through the layout of
+// their block: plane i of a group lies i * RowCount * BytesPerRow bytes after
+// the group's first plane.
+#pragma once
+
+#include "resio/picture.h"
+
+// Colour-mapped pictures. Values without a table entry show black.
+PixelFunction IndexedPixelFunction(int planes, int colourCount);
+PixelFunction HalfBrightPixelFunction(int planes, int colourCount);
+// Planar true colour with the picture's PlanesPerColour planes per component.
+PixelFunction TrueColourPixelFunction(int planesPerColour);

@@ -1,0 +1,96 @@
+#include "resio/load_picture.h"
+
+#include "exec/errors.h"
+#include "exec/memory.h"
+#include "platform/kernel.h"
+#include "resio/path_lookup.h"
+#include "resio/planes.h"
+#include "resio/probes.h"
+#include "resio/raise.h"
+#include "resio/readers.h"
+#include "resio/global_block.h"
+
+namespace {
+
+constexpr const char* kModule = "resio/LOADIMG";
+
+struct Reader {
+  int (*probe)(std::FILE* file);
+  int (*read)(std::FILE* file, Picture* picture);
+  std::int32_t typeCode;
+};
+
+// Asked in this order; the first probe that accepts decides.
+constexpr Reader kReaders[] = {
+    {ProbeIff, ReadIff, kTypeIff},   {ProbeBmp, ReadBmp, kTypeBmp}, {ProbePcx, ReadPcx, kTypePcx},
+    {ProbeTiff, RefuseTiff, 0},      {ProbeTga, ReadTga, kTypeTga},
+};
+
+const Reader* FindReader(std::FILE* file) {
+  for (const Reader& reader : kReaders)
+    if (reader.probe(file)) return &reader;
+  return nullptr;
+}
+
+constexpr std::size_t kPathListSize = 128;
+
+}  // namespace
+
+Picture* ReadPictureFile(std::FILE* file, std::int32_t* status) {
+  *status = 0;
+  auto* picture = static_cast<Picture*>(MemAlloc(sizeof(Picture), 0));
+  if (picture == nullptr) {
+    *status = ErrNoMemory;
+    return nullptr;
+  }
+  const Reader* reader = FindReader(file);
+  int read = reader != nullptr ? reader->read(file, picture) : Raise(kModule, 150, ErrUnsupported);
+  if (!read) {
+    MemFree(picture, sizeof(Picture));
+    *status = ErrNoMemory;
+    return nullptr;
+  }
+  picture->TypeCode = reader->typeCode;
+  return picture;
+}
+
+Picture* LoadPicture(char* name, std::int32_t* status) {
+  *status = 0;
+  if (name == nullptr || name[0] == '\0') {
+    Raise(kModule, 85, ErrCannotOpen, name);
+    *status = ErrCannotOpen;
+    return nullptr;
+  }
+  char pathList[kPathListSize];
+  GetPrivateProfileStringA("Paths", "TexturesPaths", ".\\textures", pathList, sizeof pathList, "orvo.ini");
+  FileSearch search{};
+  std::FILE* file = OpenAlongPaths(pathList, name, "rb", &search);
+  if (file == nullptr) {
+    Raise(kModule, 97, ErrCannotOpen, name);
+    *status = ErrCannotOpen;
+    return nullptr;
+  }
+  Picture* picture = ReadPictureFile(file, status);
+  std::fclose(file);
+  return picture;
+}
+
+int ProbePicture(const char* name) {
+  std::FILE* file = name != nullptr && name[0] != '\0' ? std::fopen(name, "rb") : nullptr;
+  if (file == nullptr) return Raise(kModule, 178, ErrCannotOpen, name);
+  bool known = FindReader(file) != nullptr;
+  if (!known) Raise(kModule, 186, ErrUnsupported);
+  std::fclose(file);
+  return known ? 1 : 0;
+}
+
+void FreePicture(Picture* picture) {
+  if (picture == nullptr) return;
+  ReleasePlanes(&picture->BitPlanes);
+  FreeGlobalBlock(picture->PixelData);
+  if (picture->ColourCount != 0)
+    MemFree(picture->ColourTable, static_cast<std::uint32_t>(picture->ColourCount) * 4);
+  if (picture->RgbPixels != nullptr)
+    MemFree(picture->RgbPixels, static_cast<std::uint32_t>(picture->Width) * static_cast<std::uint32_t>(picture->Height) * 4);
+  MemFree(picture, sizeof(Picture));
+}

@@ -1,0 +1,21 @@
+// Reading a picture file into a Picture: the file is found (along the texture
+// directories when needed), recognised by content and read by its reader.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+
+#include "resio/picture.h"
+
+// Null on failure. status: 0, ErrCannotOpen (no name, or no such file) or
+// ErrNoMemory (every other failure). Backslashes in the name become slashes
+// in the caller's text.
+Picture* LoadPicture(char* name, std::int32_t* status);
+// 1 when the file, opened exactly as named, is of a recognised kind (TIFF
+// included), else 0.
+int ProbePicture(const char* name);
+void FreePicture(Picture* picture);
+
+// What LoadPicture does once the file is open: recognise and read. The file
+// stays open.
+Picture* ReadPictureFile(std::FILE* file, std::int32_t* status);

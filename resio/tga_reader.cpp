@@ -1,0 +1,86 @@
+// Uncompressed true-colour TGA files of 24 or 32 bits, converted at load time
+// into red, green, blue, 0 pixels. The first stored row becomes the top row.
+#include <cstring>
+
+#include "exec/memory.h"
+#include "resio/file_io.h"
+#include "resio/global_block.h"
+#include "resio/readers.h"
+
+namespace {
+
+constexpr std::size_t kHeaderSize = 18;
+
+int ReadRgb(std::uint8_t* colour, const Picture* picture, int x, int y) {
+  std::memcpy(colour,
+              picture->RgbPixels + 4 * (static_cast<std::size_t>(y) * static_cast<std::size_t>(picture->Width) +
+                                        static_cast<std::size_t>(x)),
+              4);
+  return 1;
+}
+
+template <int BytesPerPixel>
+void ConvertRow(const std::uint8_t* from, std::uint8_t* to, std::size_t width) {
+  for (std::size_t x = 0; x < width; ++x, from += BytesPerPixel, to += 4) {
+    to[0] = from[2];
+    to[1] = from[1];
+    to[2] = from[0];
+    to[3] = 0;
+  }
+}
+
+std::uint32_t PixelBytes(const Picture* picture) {
+  return static_cast<std::uint32_t>(picture->Width) * static_cast<std::uint32_t>(picture->Height) * 4;
+}
+
+int ReadRows(std::FILE* file, Picture* picture, std::uint8_t* row, std::size_t rowBytes, int bytesPerPixel) {
+  auto width = static_cast<std::size_t>(picture->Width);
+  for (int y = 0; y < picture->Height; ++y) {
+    if (!ReadItem(file, row, rowBytes)) return 0;
+    std::uint8_t* to = picture->RgbPixels + 4 * width * static_cast<std::size_t>(y);
+    if (bytesPerPixel == 3)
+      ConvertRow<3>(row, to, width);
+    else
+      ConvertRow<4>(row, to, width);
+  }
+  return 1;
+}
+
+int ReadTgaInto(std::FILE* file, Picture* picture) {
+  std::uint8_t h[kHeaderSize];
+  if (!ReadItem(file, h, sizeof h)) return 0;
+  if (h[0] != 0 || h[1] != 0 || h[2] != 2 || (h[16] != 24 && h[16] != 32)) return 0;
+  std::uint16_t width = LittleWord(h + 12);
+  std::uint16_t height = LittleWord(h + 14);
+  if (width > INT16_MAX || height > INT16_MAX) return 0;
+  picture->Width = static_cast<std::int16_t>(width);
+  picture->Height = static_cast<std::int16_t>(height);
+  picture->Depth = 24;
+  int bytesPerPixel = h[16] / 8;
+  std::size_t rowBytes = std::size_t{width} * static_cast<std::size_t>(bytesPerPixel);
+
+  // Data the file cannot hold fails now rather than after a large allocation.
+  std::uint64_t pixelBytes = std::uint64_t{width} * height * 4;
+  std::int64_t length = FileLength(file);
+  if (width == 0 || pixelBytes > kLargestPictureBlock || length < 0 ||
+      kHeaderSize + rowBytes * height > static_cast<std::uint64_t>(length))
+    return 0;
+
+  picture->RgbPixels = static_cast<std::uint8_t*>(MemAlloc(PixelBytes(picture), 0));
+  if (picture->RgbPixels == nullptr) return 0;
+  auto* row = static_cast<std::uint8_t*>(MemAlloc(static_cast<std::uint32_t>(rowBytes), 0));
+  if (row == nullptr) return 0;
+  int read = ReadRows(file, picture, row, rowBytes, bytesPerPixel);
+  MemFree(row, static_cast<std::uint32_t>(rowBytes));
+  if (read) picture->ReadPixel = ReadRgb;
+  return read;
+}
+
+}  // namespace
+
+int ReadTga(std::FILE* file, Picture* picture) {
+  if (ReadTgaInto(file, picture)) return 1;
+  if (picture->RgbPixels != nullptr) MemFree(picture->RgbPixels, PixelBytes(picture));
+  picture->RgbPixels = nullptr;
+  return 0;
+}

@@ -1,0 +1,326 @@
+// The IFF ILBM reader: chunk walking, BODY decoding and the colour modes.
+#include <gtest/gtest.h>
+
+#include "exec/errors.h"
+#include "tests/resio/picture_testing.h"
+#include "tests/support/ilbm_builder.h"
+
+namespace {
+
+using namespace picture_testing;
+using fixtures::BmhdChunk;
+using fixtures::BodyChunk;
+using fixtures::Bytes;
+using fixtures::CamgChunk;
+using fixtures::CmapChunk;
+using fixtures::IffChunk;
+using fixtures::IffForm;
+using fixtures::IlbmHeader;
+
+using Values = std::vector<std::vector<std::uint32_t>>;
+
+std::vector<Rgb> Ramp(int n) {
+  std::vector<Rgb> colours;
+  for (int i = 0; i < n; ++i)
+    colours.push_back(Rgb{static_cast<std::uint8_t>(i * 2), static_cast<std::uint8_t>(i + 100), static_cast<std::uint8_t>(255 - i)});
+  return colours;
+}
+
+Values Row(std::vector<std::uint32_t> values) { return {std::move(values)}; }
+
+std::vector<int> Results(const Picture& picture) {
+  std::vector<int> all;
+  for (int y = 0; y < picture.Height; ++y)
+    for (int x = 0; x < picture.Width; ++x) all.push_back(ReadAt(picture, x, y).result);
+  return all;
+}
+
+const std::string kBadStructure = Place("resio/READPICT", 346, ErrBadStructure);
+
+TEST(IffChunks, ChunkOrderDoesNotMatterBeforeTheBody) {
+  IlbmHeader h{4, 1, 3, 0, 1};
+  Values values = Row({1, 7, 0, 5});
+  Bytes usual = IffForm("ILBM", {BmhdChunk(h), CmapChunk(Ramp(8)), CamgChunk(0), BodyChunk(h, values)});
+  Bytes other = IffForm("ILBM", {CmapChunk(Ramp(8)), CamgChunk(0), BmhdChunk(h), BodyChunk(h, values)});
+  Loaded a = LoadBytes(usual);
+  Loaded b = LoadBytes(other);
+  ASSERT_NE(a.picture, nullptr);
+  ASSERT_NE(b.picture, nullptr);
+  EXPECT_EQ(a.picture->TypeCode, 1);
+  EXPECT_EQ(Results(*a.picture), (std::vector<int>{1, 7, 0, 5}));
+  EXPECT_EQ(ReadAll(*a.picture), ReadAll(*b.picture));
+  EXPECT_EQ(ReadAt(*a.picture, 1, 0).rgb, Ramp(8)[7]);
+}
+
+TEST(IffChunks, UnknownChunksOfOddSizeAndNestedGroupsAreSkipped) {
+  IlbmHeader h{4, 1, 2, 0, 0};
+  IffChunk odd{"ANNO", {'a', 'b', 'c'}};
+  IffChunk nested = fixtures::IffGroup("FORM", "ILBM", {BmhdChunk(IlbmHeader{9, 9, 9, 0, 0})});
+  IffChunk list = fixtures::IffGroup("LIST", "ILBM", {IffChunk{"ABCD", {1}}});
+  IffChunk cat = fixtures::IffGroup("CAT ", "ILBM", {});
+  Loaded loaded = LoadBytes(
+      IffForm("ILBM", {BmhdChunk(h), odd, nested, list, cat, CmapChunk(Ramp(4)), BodyChunk(h, Row({3, 2, 1, 0}))}));
+  ASSERT_NE(loaded.picture, nullptr);
+  EXPECT_EQ(loaded.picture->Width, 4);
+  EXPECT_EQ(Results(*loaded.picture), (std::vector<int>{3, 2, 1, 0}));
+}
+
+TEST(IffChunks, DataAfterTheBodyIsNotRead) {
+  IlbmHeader h{2, 1, 1, 0, 0};
+  IffChunk body = BodyChunk(h, Row({1, 0}));
+  body.data.resize(body.data.size() + 10, 0xFF);
+  Loaded loaded = LoadBytes(IffForm("ILBM", {BmhdChunk(h), CmapChunk(Ramp(2)), body, IffChunk{"JUNK", {1, 2}}}));
+  ASSERT_NE(loaded.picture, nullptr);
+  EXPECT_EQ(Results(*loaded.picture), (std::vector<int>{1, 0}));
+}
+
+struct StructureCase {
+  const char* what;
+  Bytes file;
+};
+
+class IffStructure : public ::testing::TestWithParam<StructureCase> {};
+
+TEST_P(IffStructure, IsRefusedAsBadStructure) {
+  RaisedErrors errors;
+  Loaded loaded = LoadBytes(GetParam().file);
+  EXPECT_EQ(loaded.picture, nullptr);
+  EXPECT_EQ(loaded.status, ErrNoMemory);
+  EXPECT_EQ(errors.Places(), std::vector<std::string>{kBadStructure});
+}
+
+const IlbmHeader kSmall{8, 2, 2, 0, 1};
+const Values kSmallValues = {{0, 1, 2, 3, 3, 2, 1, 0}, {1, 1, 1, 1, 2, 2, 2, 2}};
+
+Bytes Good(std::vector<IffChunk> extra = {}) {
+  std::vector<IffChunk> chunks{BmhdChunk(kSmall), CmapChunk(Ramp(4))};
+  chunks.insert(chunks.end(), extra.begin(), extra.end());
+  chunks.push_back(BodyChunk(kSmall, kSmallValues));
+  return IffForm("ILBM", chunks);
+}
+
+Bytes Truncated(Bytes file, std::size_t cut) {
+  file.resize(file.size() - cut);
+  return file;
+}
+
+Bytes WithHeader(IlbmHeader h, Values values) {
+  return IffForm("ILBM", {BmhdChunk(h), CmapChunk(Ramp(2)), BodyChunk(h, values)});
+}
+
+Bytes ByteRun1Body(IlbmHeader h, Bytes body) {
+  return IffForm("ILBM", {BmhdChunk(h), CmapChunk(Ramp(2)), IffChunk{"BODY", std::move(body)}});
+}
+
+Bytes ShortBmhd() {
+  IffChunk bmhd = BmhdChunk(kSmall);
+  bmhd.data.resize(18);
+  return IffForm("ILBM", {bmhd, BodyChunk(kSmall, kSmallValues)});
+}
+
+Bytes ShortCamg() {
+  IffChunk camg{"CAMG", {0, 0}};
+  return Good({camg});
+}
+
+Bytes OddFormSize() {
+  Bytes file = Good();
+  file.push_back(0);
+  file[7] = static_cast<std::uint8_t>(file[7] + 1);
+  return file;
+}
+
+Bytes ChunkLargerThanTheForm() {
+  Bytes file = Good({IffChunk{"ANNO", {1, 2}, 1000}});
+  return file;
+}
+
+Bytes ZeroIdentifier() { return Good({IffChunk{std::string(4, '\0'), {1, 2}}}); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, IffStructure,
+    ::testing::Values(
+        StructureCase{"file_shorter_than_its_form", Truncated(Good(), 1)},
+        StructureCase{"form_of_odd_size", OddFormSize()},
+        StructureCase{"chunk_beyond_the_form", ChunkLargerThanTheForm()},
+        StructureCase{"identifier_not_positive", ZeroIdentifier()},
+        StructureCase{"prop_inside_the_form", Good({fixtures::IffGroup("PROP", "ILBM", {})})},
+        StructureCase{"no_body", IffForm("ILBM", {BmhdChunk(kSmall), CmapChunk(Ramp(4))})},
+        StructureCase{"body_before_bmhd", IffForm("ILBM", {BodyChunk(kSmall, kSmallValues), BmhdChunk(kSmall)})},
+        StructureCase{"bmhd_of_18_bytes", ShortBmhd()},
+        StructureCase{"camg_of_2_bytes", ShortCamg()},
+        StructureCase{"compression_2", WithHeader(IlbmHeader{8, 1, 1, 0, 2}, Row({1}))},
+        StructureCase{"width_4065", WithHeader(IlbmHeader{4065, 1, 1, 0, 1}, Row({1}))},
+        StructureCase{"width_beyond_16_bit_fields", WithHeader(IlbmHeader{40000, 1, 1, 0, 1}, Row({1}))},
+        StructureCase{"more_than_32_planes", WithHeader(IlbmHeader{8, 1, 33, 0, 0}, Row({1}))},
+        StructureCase{"32_planes_and_a_mask", WithHeader(IlbmHeader{8, 1, 32, 1, 0}, Row({1}))},
+        // Row of 2 bytes: a copy of 3 and a run of 3 both pass its end.
+        StructureCase{"byterun1_copy_past_the_row", ByteRun1Body(IlbmHeader{16, 1, 1, 0, 1}, {2, 1, 2, 3})},
+        StructureCase{"byterun1_run_past_the_row", ByteRun1Body(IlbmHeader{16, 1, 1, 0, 1}, {0xFE, 7})},
+        StructureCase{"byterun1_out_of_data", ByteRun1Body(IlbmHeader{16, 2, 1, 0, 1}, {0xFF, 7})},
+        StructureCase{"uncompressed_row_short", ByteRun1Body(IlbmHeader{16, 2, 1, 0, 0}, {1, 2, 3})}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+TEST(IffChunks, ByteRun1NoOperationCodeIsSkipped) {
+  Loaded loaded = LoadBytes(ByteRun1Body(IlbmHeader{16, 1, 1, 0, 1}, {0x80, 0x00, 0x80, 0x80, 0x00, 0x80}));
+  ASSERT_NE(loaded.picture, nullptr);
+  EXPECT_EQ(ReadAt(*loaded.picture, 0, 0).result, 1);
+  EXPECT_EQ(ReadAt(*loaded.picture, 1, 0).result, 0);
+  EXPECT_EQ(ReadAt(*loaded.picture, 8, 0).result, 1);
+}
+
+TEST(IffBody, Width4064IsRead) {
+  IlbmHeader h{4064, 2, 1, 0, 1};
+  std::vector<std::uint32_t> row(4064, 0);
+  row[4063] = 1;
+  Loaded loaded = LoadBytes(WithHeader(h, {row, row}));
+  ASSERT_NE(loaded.picture, nullptr);
+  EXPECT_EQ(ReadAt(*loaded.picture, 4063, 1).result, 1);
+  EXPECT_EQ(ReadAt(*loaded.picture, 4062, 1).result, 0);
+}
+
+TEST(IffBody, UncompressedAndByteRun1ReadAlike) {
+  IlbmHeader plain{21, 3, 5, 0, 0};
+  IlbmHeader packed{21, 3, 5, 0, 1};
+  Values values(3);
+  for (std::uint32_t y = 0; y < 3; ++y)
+    for (std::uint32_t x = 0; x < 21; ++x) values[y].push_back((x * x + y * 7) % 32);
+  Loaded a = LoadBytes(IffForm("ILBM", {BmhdChunk(plain), CmapChunk(Ramp(32)), BodyChunk(plain, values)}));
+  Loaded b = LoadBytes(IffForm("ILBM", {BmhdChunk(packed), CmapChunk(Ramp(32)), BodyChunk(packed, values)}));
+  ASSERT_NE(a.picture, nullptr);
+  ASSERT_NE(b.picture, nullptr);
+  std::vector<int> expected;
+  for (const auto& row : values) expected.insert(expected.end(), row.begin(), row.end());
+  EXPECT_EQ(Results(*a.picture), expected);
+  EXPECT_EQ(Results(*b.picture), expected);
+  EXPECT_EQ(a.picture->BitPlanes.BytesPerRow, 4);
+}
+
+TEST(IffBody, MaskPlaneRowsDoNotChangeTheColours) {
+  IlbmHeader masked{10, 2, 3, 1, 1};
+  IlbmHeader plain{10, 2, 3, 0, 1};
+  Values values = {{0, 1, 2, 3, 4, 5, 6, 7, 0, 1}, {7, 6, 5, 4, 3, 2, 1, 0, 7, 6}};
+  Loaded a = LoadBytes(IffForm("ILBM", {BmhdChunk(masked), CmapChunk(Ramp(8)), BodyChunk(masked, values)}));
+  Loaded b = LoadBytes(IffForm("ILBM", {BmhdChunk(plain), CmapChunk(Ramp(8)), BodyChunk(plain, values)}));
+  ASSERT_NE(a.picture, nullptr);
+  ASSERT_NE(b.picture, nullptr);
+  EXPECT_EQ(a.picture->BitPlanes.PlaneCount, 3);
+  EXPECT_EQ(ReadAll(*a.picture), ReadAll(*b.picture));
+  EXPECT_EQ(Results(*a.picture), Results(*b.picture));
+}
+
+TEST(IffColourMap, HoldsAtMost256EntriesAndAsManyAsStored) {
+  IlbmHeader h{2, 1, 8, 0, 0};
+  Loaded big = LoadBytes(IffForm("ILBM", {BmhdChunk(h), CmapChunk(Ramp(300)), BodyChunk(h, Row({255, 1}))}));
+  ASSERT_NE(big.picture, nullptr);
+  EXPECT_EQ(big.picture->ColourCount, 256);
+  EXPECT_EQ(ReadAt(*big.picture, 0, 0).rgb, Ramp(300)[255]);
+
+  Loaded two = LoadBytes(IffForm("ILBM", {BmhdChunk(h), CmapChunk(Ramp(2)), BodyChunk(h, Row({1, 2}))}));
+  ASSERT_NE(two.picture, nullptr);
+  EXPECT_EQ(two.picture->ColourCount, 2);
+  EXPECT_EQ(ReadAt(*two.picture, 0, 0).rgb, Ramp(2)[1]);
+  // A value beyond the table is black; the index is still the value.
+  EXPECT_EQ(ReadAt(*two.picture, 1, 0).rgb, (Rgb{0, 0, 0}));
+  EXPECT_EQ(ReadAt(*two.picture, 1, 0).result, 2);
+}
+
+TEST(IffColourMap, ALaterMapReplacesTheCountAndOverwritesItsEntries) {
+  IlbmHeader h{3, 1, 2, 0, 0};
+  std::vector<Rgb> second = {{9, 9, 9}, {8, 8, 8}};
+  Loaded loaded =
+      LoadBytes(IffForm("ILBM", {BmhdChunk(h), CmapChunk(Ramp(4)), CmapChunk(second), BodyChunk(h, Row({1, 2, 3}))}));
+  ASSERT_NE(loaded.picture, nullptr);
+  EXPECT_EQ(loaded.picture->ColourCount, 2);
+  EXPECT_EQ(ReadAll(*loaded.picture), (std::vector<Rgb>{{8, 8, 8}, {0, 0, 0}, {0, 0, 0}}));
+}
+
+TEST(IffColourModes, HalfBrightValue37IsEntry5AtHalfIntensity) {
+  IlbmHeader h{3, 1, 6, 0, 1};
+  std::vector<Rgb> colours = Ramp(32);
+  colours[5] = {201, 100, 51};
+  Loaded loaded =
+      LoadBytes(IffForm("ILBM", {BmhdChunk(h), CmapChunk(colours), CamgChunk(0x80), BodyChunk(h, Row({37, 5, 31}))}));
+  ASSERT_NE(loaded.picture, nullptr);
+  EXPECT_EQ(loaded.picture->FormatMode, 0x80);
+  EXPECT_EQ(ReadAt(*loaded.picture, 0, 0).rgb, (Rgb{100, 50, 25}));
+  EXPECT_EQ(ReadAt(*loaded.picture, 0, 0).result, 37);
+  EXPECT_EQ(ReadAt(*loaded.picture, 1, 0).rgb, (Rgb{201, 100, 51}));
+  EXPECT_EQ(ReadAt(*loaded.picture, 2, 0).rgb, colours[31]);
+}
+
+TEST(IffColourModes, HoldAndModify6ChangesOneComponentAndStartsEachRowFromEntry0) {
+  IlbmHeader h{5, 2, 6, 0, 1};
+  std::vector<Rgb> colours(16, Rgb{0, 0, 0});
+  colours[0] = {0x10, 0x20, 0x30};
+  colours[3] = {0xFF, 0x7F, 0x0F};
+  Values values = {{0x15, 0x2A, 0x37, 0x03, 0x20}, {0x1F, 0x01, 0x30, 0x10, 0x2F}};
+  Loaded loaded =
+      LoadBytes(IffForm("ILBM", {BmhdChunk(h), CmapChunk(colours), CamgChunk(0x800), BodyChunk(h, values)}));
+  ASSERT_NE(loaded.picture, nullptr);
+  const Picture& p = *loaded.picture;
+  EXPECT_EQ(p.Depth, 6);
+  EXPECT_EQ(p.PlanesPerColour, 4);
+  EXPECT_EQ(p.BitPlanes.PlaneCount, 12);
+  EXPECT_EQ(p.ColourTable, nullptr);
+  EXPECT_EQ(p.ColourCount, 0);
+  EXPECT_EQ(ReadAll(p), (std::vector<Rgb>{
+                            {0x10, 0x20, 0x50}, {0xA0, 0x20, 0x50}, {0xA0, 0x70, 0x50}, {0xF0, 0x70, 0x00}, {0x00, 0x70, 0x00},
+                            {0x10, 0x20, 0xF0}, {0x00, 0x00, 0x00}, {0x00, 0x00, 0x00}, {0x00, 0x00, 0x00}, {0xF0, 0x00, 0x00},
+                        }));
+  EXPECT_EQ(ReadAt(p, 0, 0).result, 1);
+}
+
+TEST(IffColourModes, HoldAndModify8UsesTheTopTwoBitsAsControl) {
+  IlbmHeader h{4, 1, 8, 0, 1};
+  std::vector<Rgb> colours(64, Rgb{0, 0, 0});
+  colours[0] = {4, 8, 12};
+  colours[63] = {252, 248, 244};
+  Values values = {{0x40 | 33, 0x80 | 17, 0xC0 | 63, 63}};
+  Loaded loaded =
+      LoadBytes(IffForm("ILBM", {BmhdChunk(h), CmapChunk(colours), CamgChunk(0x800), BodyChunk(h, values)}));
+  ASSERT_NE(loaded.picture, nullptr);
+  EXPECT_EQ(loaded.picture->BitPlanes.PlaneCount, 18);
+  EXPECT_EQ(ReadAll(*loaded.picture),
+            (std::vector<Rgb>{{4, 8, 132}, {68, 8, 132}, {68, 252, 132}, {252, 248, 244}}));
+}
+
+TEST(IffColourModes, TwentyFourPlanesAreRedGreenBlueLeastSignificantFirst) {
+  IlbmHeader h{4, 1, 24, 0, 1};
+  Values values = Row({0x000001, 0x800000, 0x00FF00, 0x123456});
+  Loaded loaded = LoadBytes(IffForm("ILBM", {BmhdChunk(h), BodyChunk(h, values)}));
+  ASSERT_NE(loaded.picture, nullptr);
+  const Picture& p = *loaded.picture;
+  EXPECT_EQ(p.PlanesPerColour, 8);
+  EXPECT_EQ(p.ComponentShift, 0);
+  EXPECT_EQ(p.ComponentUnit, 1);
+  EXPECT_EQ(p.ColourTable, nullptr);
+  EXPECT_EQ(ReadAll(p), (std::vector<Rgb>{{1, 0, 0}, {0, 0, 128}, {0, 255, 0}, {0x56, 0x34, 0x12}}));
+}
+
+TEST(IffColourModes, TrueColourWithFewerPlanesWeighsTheFirstPlaneHigher) {
+  IlbmHeader h{2, 1, 12, 0, 0};  // four planes per component
+  Loaded loaded = LoadBytes(IffForm("ILBM", {BmhdChunk(h), BodyChunk(h, Row({0xF21, 0x00F}))}));
+  ASSERT_NE(loaded.picture, nullptr);
+  EXPECT_EQ(loaded.picture->ComponentUnit, 16);
+  EXPECT_EQ(ReadAll(*loaded.picture), (std::vector<Rgb>{{0x10, 0x20, 0xF0}, {0xF0, 0, 0}}));
+}
+
+TEST(IffColourModes, MoreThan24PlanesKeepTheEightMostSignificantOfEachComponent) {
+  IlbmHeader h{2, 1, 27, 0, 0};  // nine planes per component
+  std::uint32_t red = 0x1FF, green = 0x002, blue = 0x100;
+  Loaded loaded = LoadBytes(IffForm("ILBM", {BmhdChunk(h), BodyChunk(h, Row({red | green << 9 | blue << 18, 0}))}));
+  ASSERT_NE(loaded.picture, nullptr);
+  EXPECT_EQ(loaded.picture->PlanesPerColour, 9);
+  EXPECT_EQ(ReadAll(*loaded.picture), (std::vector<Rgb>{{0xFF, 0x01, 0x80}, {0, 0, 0}}));
+}
+
+TEST(IffColourModes, HoldAndModifyNeedsAColourTable) {
+  IlbmHeader h{2, 1, 6, 0, 0};
+  Loaded loaded = LoadBytes(IffForm("ILBM", {BmhdChunk(h), CamgChunk(0x800), BodyChunk(h, Row({0x3F, 0x15}))}));
+  ASSERT_NE(loaded.picture, nullptr);
+  EXPECT_EQ(loaded.picture->PlanesPerColour, 2);  // plain true colour, 6 / 3 planes per component
+  EXPECT_EQ(loaded.picture->BitPlanes.PlaneCount, 6);
+}
+
+}  // namespace

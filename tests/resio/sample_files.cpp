@@ -1,0 +1,165 @@
+#include "tests/resio/sample_files.h"
+
+#include "tests/support/bmp_builder.h"
+#include "tests/support/ilbm_builder.h"
+#include "tests/support/pcx_builder.h"
+#include "tests/support/tga_builder.h"
+
+namespace sample_files {
+
+using namespace fixtures;
+
+namespace {
+
+constexpr int kWidth = 5;
+constexpr int kHeight = 3;
+
+std::vector<std::vector<unsigned>> Values(unsigned modulo) {
+  std::vector<std::vector<unsigned>> rows(kHeight);
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) rows[y].push_back(static_cast<unsigned>(x * 7 + y * 3 + 1) % modulo);
+  return rows;
+}
+
+std::vector<Rgb> Palette(int n) {
+  std::vector<Rgb> colours;
+  for (int i = 0; i < n; ++i)
+    colours.push_back(Rgb{static_cast<std::uint8_t>(i * 37), static_cast<std::uint8_t>(255 - i),
+                          static_cast<std::uint8_t>(i * 11)});
+  return colours;
+}
+
+std::vector<std::vector<Rgb>> Colours() {
+  std::vector<std::vector<Rgb>> rows(kHeight);
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x)
+      rows[y].push_back(Rgb{static_cast<std::uint8_t>(x * 50), static_cast<std::uint8_t>(y * 90),
+                            static_cast<std::uint8_t>(200 - x * 10 - y)});
+  return rows;
+}
+
+Bytes IndexedBmp(int bits, BmpHeader header = BmpHeader::Windows) {
+  BmpFile f;
+  f.header = header;
+  f.width = kWidth;
+  f.height = kHeight;
+  f.bitCount = static_cast<std::uint16_t>(bits);
+  f.palette = Palette(1 << bits);
+  f.pixels = BmpIndexedPixels(bits, kWidth, Values(1u << bits));
+  return f.Build();
+}
+
+Bytes DirectBmp(int bits) {
+  BmpFile f;
+  f.width = kWidth;
+  f.height = kHeight;
+  f.bitCount = static_cast<std::uint16_t>(bits);
+  if (bits == 16) {
+    for (int y = 0; y < kHeight; ++y) {
+      for (int x = 0; x < kWidth; ++x) PutLittle16(f.pixels, static_cast<std::uint32_t>(x * 3001 + y * 517) & 0x7FFF);
+      PutLittle16(f.pixels, 0);
+    }
+  } else {
+    f.pixels = BmpDirectPixels(bits, kWidth, Colours());
+  }
+  return f.Build();
+}
+
+Bytes Rle8Bmp() {
+  BmpFile f;
+  f.width = kWidth;
+  f.height = kHeight;
+  f.bitCount = 8;
+  f.compression = 1;
+  f.palette = Palette(256);
+  f.pixels = {3, 9, 0, 3, 1, 2, 3, 0, 0, 0, 2, 1, 1, 5, 7, 0, 1};
+  return f.Build();
+}
+
+Bytes TopDownBmp() {
+  BmpFile f;
+  f.width = kWidth;
+  f.height = -kHeight;
+  f.bitCount = 8;
+  f.palette = Palette(256);
+  f.pixels = BmpIndexedPixels(8, kWidth, Values(256), true);
+  return f.Build();
+}
+
+Bytes Pcx(int bitsPerPlane, int planes) {
+  PcxFile f;
+  f.bitsPerPlane = static_cast<std::uint8_t>(bitsPerPlane);
+  f.planes = static_cast<std::uint8_t>(planes);
+  f.xMax = kWidth - 1;
+  f.yMax = kHeight - 1;
+  int depth = bitsPerPlane * planes;
+  f.bytesPerLine = static_cast<std::uint16_t>(planes > 1 ? 2 : (kWidth * bitsPerPlane + 15) / 16 * 2);
+  for (int i = 0; i < 16; ++i) f.headerPalette[static_cast<std::size_t>(i)] = Palette(16)[static_cast<std::size_t>(i)];
+  std::vector<Bytes> lines;
+  for (const auto& row : Values(1u << depth))
+    lines.push_back(planes > 1 ? PcxPlanarLine(row, planes, f.bytesPerLine) : PackRow(row, bitsPerPlane, f.bytesPerLine));
+  f.data = PcxEncodeLines(lines);
+  if (depth == 8) {
+    std::array<Rgb, 256> end{};
+    for (int i = 0; i < 256; ++i) end[static_cast<std::size_t>(i)] = Palette(256)[static_cast<std::size_t>(i)];
+    f.endPalette = end;
+  }
+  return f.Build();
+}
+
+Bytes Tga(int depth) {
+  TgaFile f;
+  f.width = kWidth;
+  f.height = kHeight;
+  f.pixelDepth = static_cast<std::uint8_t>(depth);
+  f.pixels = TgaPixels(Colours(), depth);
+  return f.Build();
+}
+
+std::vector<std::vector<std::uint32_t>> IlbmValues(std::uint32_t modulo) {
+  std::vector<std::vector<std::uint32_t>> rows(kHeight);
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x)
+      rows[y].push_back(static_cast<std::uint32_t>(x * 1234567 + y * 7654321 + 5) % modulo);
+  return rows;
+}
+
+Bytes Ilbm(int planes, std::uint8_t compression, std::uint8_t masking, std::uint32_t mode, int colours) {
+  IlbmHeader h{kWidth, kHeight, static_cast<std::uint8_t>(planes), masking, compression};
+  std::vector<IffChunk> chunks{BmhdChunk(h)};
+  if (colours > 0) chunks.push_back(CmapChunk(Palette(colours)));
+  if (mode != 0) chunks.push_back(CamgChunk(mode));
+  chunks.push_back(BodyChunk(h, IlbmValues(planes >= 32 ? 0xFFFFFFFFu : (1u << planes))));
+  return IffForm("ILBM", chunks);
+}
+
+}  // namespace
+
+std::vector<Sample> EveryVariant() {
+  return {
+      {"bmp1", IndexedBmp(1)},
+      {"bmp4", IndexedBmp(4)},
+      {"bmp8", IndexedBmp(8)},
+      {"bmp8os2", IndexedBmp(8, BmpHeader::Os2)},
+      {"bmp16", DirectBmp(16)},
+      {"bmp24", DirectBmp(24)},
+      {"bmp32", DirectBmp(32)},
+      {"bmp8rle", Rle8Bmp()},
+      {"bmp8topdown", TopDownBmp()},
+      {"pcx1", Pcx(1, 1)},
+      {"pcx2", Pcx(2, 1)},
+      {"pcx4planar", Pcx(1, 4)},
+      {"pcx8", Pcx(8, 1)},
+      {"tga24", Tga(24)},
+      {"tga32", Tga(32)},
+      {"ilbm4", Ilbm(4, 0, 0, 0, 16)},
+      {"ilbm8packed", Ilbm(8, 1, 0, 0, 256)},
+      {"ilbm5masked", Ilbm(5, 1, 1, 0, 32)},
+      {"ilbmEhb", Ilbm(6, 1, 0, 0x80, 32)},
+      {"ilbmHam6", Ilbm(6, 1, 0, 0x800, 16)},
+      {"ilbmHam8", Ilbm(8, 1, 0, 0x800, 64)},
+      {"ilbm24", Ilbm(24, 1, 0, 0, 0)},
+  };
+}
+
+}  // namespace sample_files

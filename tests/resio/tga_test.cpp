@@ -1,0 +1,94 @@
+// The TGA reader: 24- and 32-bit uncompressed true colour, rows in file order.
+#include <gtest/gtest.h>
+
+#include "exec/errors.h"
+#include "tests/resio/picture_testing.h"
+#include "tests/support/tga_builder.h"
+
+namespace {
+
+using namespace picture_testing;
+using fixtures::TgaFile;
+
+const std::vector<std::vector<Rgb>> kRows = {{{1, 2, 3}, {4, 5, 6}, {7, 8, 9}}, {{10, 11, 12}, {13, 14, 15}, {16, 17, 18}}};
+
+TgaFile Picture3x2(std::uint8_t depth, std::uint8_t fourth = 0xFF) {
+  TgaFile f;
+  f.width = 3;
+  f.height = 2;
+  f.pixelDepth = depth;
+  f.pixels = fixtures::TgaPixels(kRows, depth, fourth);
+  return f;
+}
+
+TEST(Tga, ThirtyTwoBitsReadLikeTwentyFourWhateverTheFourthByte) {
+  std::vector<Rgb> expected;
+  for (const auto& row : kRows) expected.insert(expected.end(), row.begin(), row.end());
+  for (auto [depth, fourth] : {std::pair<int, int>{24, 0}, {32, 0}, {32, 0xFF}, {32, 0x80}}) {
+    SCOPED_TRACE(testing::Message() << depth << " " << fourth);
+    Loaded loaded = LoadBytes(Picture3x2(static_cast<std::uint8_t>(depth), static_cast<std::uint8_t>(fourth)).Build());
+    ASSERT_NE(loaded.picture, nullptr);
+    EXPECT_EQ(loaded.picture->TypeCode, 3);
+    EXPECT_EQ(loaded.picture->Depth, 24);
+    EXPECT_EQ(loaded.picture->ColourTable, nullptr);
+    EXPECT_EQ(ReadAll(*loaded.picture), expected);
+    EXPECT_EQ(ReadAt(*loaded.picture, 2, 1).result, 1);
+  }
+}
+
+TEST(Tga, FirstStoredRowIsTheTopWhateverTheDescriptorSays) {
+  for (std::uint8_t descriptor : {0x00, 0x20, 0x10, 0x08}) {
+    TgaFile f = Picture3x2(24);
+    f.descriptor = descriptor;
+    Loaded loaded = LoadBytes(f.Build());
+    ASSERT_NE(loaded.picture, nullptr);
+    EXPECT_EQ(ReadAt(*loaded.picture, 0, 0).rgb, (Rgb{1, 2, 3})) << int{descriptor};
+  }
+}
+
+TEST(Tga, DataAfterThePixelsIsIgnored) {
+  TgaFile f = Picture3x2(24);
+  f.pixels.resize(f.pixels.size() + 500, 0x55);
+  EXPECT_NE(LoadBytes(f.Build()).picture, nullptr);
+}
+
+struct TgaRefusal {
+  const char* what;
+  TgaFile file;
+};
+
+class TgaRefusals : public ::testing::TestWithParam<TgaRefusal> {};
+
+TEST_P(TgaRefusals, FailWithoutAReport) {
+  RaisedErrors errors;
+  Loaded loaded = LoadBytes(GetParam().file.Build());
+  EXPECT_EQ(loaded.picture, nullptr);
+  EXPECT_EQ(loaded.status, ErrNoMemory);
+  EXPECT_TRUE(errors.all().empty());
+}
+
+template <typename Change>
+TgaFile With(TgaFile f, Change change) {
+  change(f);
+  return f;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TgaRefusals,
+    ::testing::Values(
+        TgaRefusal{"one_row_short", With(Picture3x2(24), [](TgaFile& f) { f.pixels.resize(9); })},
+        TgaRefusal{"one_byte_short", With(Picture3x2(32), [](TgaFile& f) { f.pixels.pop_back(); })},
+        TgaRefusal{"width_zero", With(Picture3x2(24), [](TgaFile& f) { f.width = 0; })},
+        TgaRefusal{"width_beyond_16_bit_fields", With(Picture3x2(24), [](TgaFile& f) { f.width = 40000; })},
+        TgaRefusal{"larger_than_the_file", With(Picture3x2(24), [](TgaFile& f) { f.width = 30000; f.height = 30000; })}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+TEST(Tga, IdentificationFieldMakesTheFileUnrecognised) {
+  TgaFile f = Picture3x2(24);
+  f.idLength = 4;
+  RaisedErrors errors;
+  EXPECT_EQ(LoadBytes(f.Build()).picture, nullptr);
+  EXPECT_EQ(errors.Places(), (std::vector<std::string>{Place("resio/LOADIMG", 150, ErrUnsupported)}));
+}
+
+}  // namespace

@@ -1,0 +1,48 @@
+// Builds IFF files chunk by chunk, and ILBM chunks from picture values.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "tests/support/picture_bytes.h"
+
+namespace fixtures {
+
+struct IffChunk {
+  IffChunk(std::string chunkId, Bytes chunkData = {}, std::optional<std::uint32_t> size = std::nullopt)
+      : id(std::move(chunkId)), data(std::move(chunkData)), sizeField(size) {}
+
+  std::string id;  // four characters
+  Bytes data;
+  std::optional<std::uint32_t> sizeField;  // default: the data's size
+  bool padOddSize = true;
+};
+
+Bytes IffChunkBytes(const IffChunk& chunk);
+// A group chunk ("FORM", "LIST", "CAT ", "PROP") of a type holding chunks.
+IffChunk IffGroup(const std::string& id, const std::string& type, const std::vector<IffChunk>& chunks);
+// A whole file: one FORM of the type.
+Bytes IffForm(const std::string& type, const std::vector<IffChunk>& chunks,
+              std::optional<std::uint32_t> sizeField = std::nullopt);
+
+struct IlbmHeader {
+  std::uint16_t width = 1;
+  std::uint16_t height = 1;
+  std::uint8_t planes = 1;
+  std::uint8_t masking = 0;      // 1: a mask plane follows the colour planes of each row
+  std::uint8_t compression = 0;  // 1: ByteRun1
+};
+
+IffChunk BmhdChunk(const IlbmHeader& header);
+IffChunk CmapChunk(const std::vector<Rgb>& colours);
+IffChunk CamgChunk(std::uint32_t mode);
+// BODY from pixel values, top row first: each row holds every plane's row
+// (plane 0 first), then the mask row when masking is 1.
+IffChunk BodyChunk(const IlbmHeader& header, const std::vector<std::vector<std::uint32_t>>& values);
+
+std::size_t IlbmRowBytes(int width);
+// PackBits encoding of one row: literal runs and repeat runs of up to 128.
+Bytes ByteRun1Encode(const Bytes& row);
+
+}  // namespace fixtures

@@ -1,0 +1,43 @@
+// vistrel --info FILE...: the Image Information facts of each picture.
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "resio/load_picture.h"
+#include "viewer/cli/commands.h"
+#include "viewer/cli/picture_facts.h"
+
+namespace {
+
+void PrintFacts(const char* name, const PictureFacts& facts) {
+  std::printf("%s\n", name);
+  std::printf("  Type        %s\n", facts.type.c_str());
+  std::printf("  Size        %s\n", facts.size.c_str());
+  std::printf("  Bits/pixel  %s\n", facts.bitsPerPixel.c_str());
+  std::printf("  Bit planes  %s\n", facts.bitPlanes.c_str());
+  std::printf("  Palette     %s\n", facts.palette.c_str());
+}
+
+}  // namespace
+
+int RunInfoCommand(int argc, char** argv) {
+  if (argc < 3) {
+    std::fprintf(stderr, "vistrel: --info needs at least one file\n");
+    return kExitUsage;
+  }
+  int status = kExitSuccess;
+  for (int i = 2; i < argc; ++i) {
+    std::string shown = argv[i];
+    std::int32_t loadStatus = 0;
+    Picture* picture = LoadPicture(argv[i], &loadStatus);
+    if (picture == nullptr) {
+      std::fprintf(stderr, "%s: Cannot load file\n", shown.c_str());
+      status = kExitFailure;
+      continue;
+    }
+    PrintFacts(shown.c_str(), DescribePicture(*picture));
+    FreePicture(picture);
+  }
+  std::fflush(stdout);
+  return status;
+}
