@@ -2,10 +2,13 @@
 // through the headless backend and to see what they did.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/types.h"
+#include "platform/user.h"
 
 namespace platform::testing {
 
@@ -36,11 +39,105 @@ struct MessageBoxRecord {
   UINT style;
   int answer;
 };
-// Answers for the next message boxes, in order; without one a box gets its
-// first button.
+// Answers for the next message boxes, in order. Without one a box gets the
+// answer that changes nothing: OK for an OK box, No for Yes/No, Cancel
+// where there is a Cancel button.
 void AnswerMessageBoxes(std::vector<int> answers);
+// Adds one answer, given after the box was open for delayMs of virtual time
+// (timers run meanwhile, as they do while a user reads a box).
+void AnswerMessageBoxAfter(int answer, unsigned delayMs);
 const std::vector<MessageBoxRecord>& MessageBoxes();
 void ClearMessageBoxes();
+
+// ---- time and waiting (headless)
+// Virtual milliseconds since the reset. A loop that waits with nothing to do
+// jumps to the next timer; nothing else moves the clock.
+unsigned long long Now();
+// Moves the clock on; timers that fall due fire at the next retrieval.
+void AdvanceTime(unsigned milliseconds);
+// Runs the action when a message loop would next wait (GetMessageA, a modal
+// dialog or message box loop), one action per wait, in order. This is how a
+// test acts inside DialogBoxParamA. A loop that waits with no action, no
+// timer and no message left ends as if the user quit.
+void WhenIdle(std::function<void()> action);
+int PendingIdleActions();
+// Dispatches what is waiting (posted messages, paint, due timers) until
+// nothing is left, without waiting. Returns how many messages it dispatched.
+int DispatchPending();
+void SetScreenSize(int width, int height);
+
+// ---- file dialogs
+struct FileDialogRecord {
+  bool save;
+  HWND owner;
+  std::vector<std::pair<std::string, std::string>> filters;  // description, patterns
+  int filterIndex;
+  std::string initialDir;
+  std::string initialName;
+  std::string title;
+  DWORD flags;
+};
+// The next file dialog chooses these full paths (several in one directory for
+// a multiple selection), with the filter given (0 keeps it). Without a
+// scripted answer a file dialog is cancelled.
+void AnswerFileDialog(std::vector<std::string> paths, int filterIndex = 0);
+void CancelFileDialog();
+const std::vector<FileDialogRecord>& FileDialogs();
+
+// ---- user input, through the queue as the screen would deliver it
+// Clicks the button with the id in the dialog; false when there is no such
+// visible, enabled button.
+bool PressButton(HWND dialog, int id);
+// Types the characters into the window (WM_CHAR each).
+bool TypeText(HWND window, const std::string& text);
+// A key press (WM_KEYDOWN/WM_SYSKEYDOWN with the character that
+// TranslateMessage turns into WM_CHAR, then the release); shift and alt are
+// held around it.
+bool PressKey(HWND window, UINT virtualKey, char character = 0, bool shift = false, bool alt = false);
+bool Click(HWND window, int x, int y, bool right = false);
+bool SelectListItem(HWND listBox, int index, bool doubleClick = false);
+// Chooses the menu item of the window's menu bar; false when it or its popup
+// is disabled, or the window is.
+bool ChooseMenuItem(HWND window, UINT id);
+// Drops the files on the window (or the nearest ancestor accepting files).
+bool DropFiles(HWND window, std::vector<std::string> paths, POINT at = {0, 0});
+// The window's close box; false when it has none (no WS_SYSMENU).
+bool CloseByUser(HWND window);
+// The user minimises or restores the window.
+bool MinimiseByUser(HWND window);
+bool RestoreByUser(HWND window);
+// The user activates the window (clicks its caption).
+bool ActivateByUser(HWND window);
+
+// ---- what the program shows
+struct MenuItemState {
+  bool exists = false;
+  bool enabled = false;
+  bool checked = false;
+  std::string text;
+};
+MenuItemState MenuItem(HWND window, UINT id);
+MenuItemState MenuBarItem(HWND window, int position);
+std::string WindowText(HWND window);
+// The dialog with this caption, or the active window when it is a dialog.
+HWND FindDialog(const std::string& caption);
+HWND ActiveDialog();
+HCURSOR CurrentCursor();
+// How often the window was brought to the top (BringWindowToTop, or a raise
+// request from another process).
+int RaiseCount(HWND window);
+struct HelpRecord {
+  HWND owner;
+  std::string requested;
+  std::string page;  // empty when not found
+};
+const std::vector<HelpRecord>& HelpRequests();
+bool HelpOpen();
+// HDROPs not yet released with DragFinish.
+int LiveDrops();
+// Where windows are published for other processes; only before the first
+// top-level window. Empty = the per-user default.
+void UseWindowRegistry(const std::string& directory);
 
 // Puts the headless backend back into its state at start.
 void Reset();

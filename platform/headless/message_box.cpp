@@ -1,42 +1,22 @@
-// Message boxes without a screen: each is recorded, and answered from the
-// script a test set, or with the box's first button.
-#include <deque>
-
-#include "platform/testing.h"
-#include "platform/user.h"
-
-namespace {
-
-std::deque<int> scriptedAnswers;
-std::vector<platform::testing::MessageBoxRecord> shownBoxes;
-
-int FirstButton(UINT style) {
-  switch (style & MB_TYPEMASK) {
-    case MB_YESNO: return IDYES;
-    case MB_RETRYCANCEL: return IDRETRY;
-    default: return IDOK;
-  }
-}
-
-}  // namespace
+// Test hooks for message boxes: the script of answers and the boxes shown.
+#include "platform/headless/headless_ui.h"
 
 namespace platform::testing {
 
-void AnswerMessageBoxes(std::vector<int> answers) { scriptedAnswers.assign(answers.begin(), answers.end()); }
-const std::vector<MessageBoxRecord>& MessageBoxes() { return shownBoxes; }
+using detail::Headless;
+
+void AnswerMessageBoxes(std::vector<int> answers) {
+  Headless().boxAnswers.clear();
+  for (int answer : answers) Headless().boxAnswers.push_back({answer, 0});
+}
+
+void AnswerMessageBoxAfter(int answer, unsigned delayMs) { Headless().boxAnswers.push_back({answer, delayMs}); }
+
+const std::vector<MessageBoxRecord>& MessageBoxes() { return Headless().boxes; }
+
 void ClearMessageBoxes() {
-  shownBoxes.clear();
-  scriptedAnswers.clear();
+  Headless().boxes.clear();
+  Headless().boxAnswers.clear();
 }
 
 }  // namespace platform::testing
-
-int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT style) {
-  int answer = FirstButton(style);
-  if (!scriptedAnswers.empty()) {
-    answer = scriptedAnswers.front();
-    scriptedAnswers.pop_front();
-  }
-  shownBoxes.push_back({owner, text ? text : "", caption ? caption : "Error", style, answer});
-  return answer;
-}

@@ -1,0 +1,8 @@
+// Puts the window core back into its state at start, for tests.
+#pragma once
+
+namespace platform::detail {
+
+void ResetWindowCore();
+
+}  // namespace platform::detail

@@ -1,0 +1,321 @@
+#include "platform/core/cross_process.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <set>
+#include <vector>
+
+#include "platform/core/controls.h"
+#include "platform/core/window_table.h"
+#include "platform/kernel/ascii_case.h"
+
+namespace platform::detail {
+namespace {
+
+struct RemoteWindow {
+  long pid;
+  std::uintptr_t id;
+  std::string title;
+  std::string className;
+};
+
+struct RegistryState {
+  std::string directoryOverride;
+  std::string directory;  // resolved, or empty when unusable
+  bool resolved = false;
+  int listener = -1;
+  std::set<std::uintptr_t> published;
+  std::map<std::uintptr_t, RemoteWindow> remotes;
+  std::uintptr_t nextRemote = 0x7F000010;
+};
+
+RegistryState& State() {
+  static RegistryState state;
+  return state;
+}
+
+constexpr std::size_t kLongestEntry = 4096;
+constexpr int kRequestWaitMs = 200;
+
+// A directory only this user can use: created if missing, refused if it is
+// a link, belongs to someone else or is open to others.
+bool IsPrivateDirectory(const std::string& path) {
+  if (mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) return false;
+  struct stat info{};
+  if (lstat(path.c_str(), &info) != 0) return false;
+  return S_ISDIR(info.st_mode) && info.st_uid == getuid() && (info.st_mode & 077) == 0;
+}
+
+bool FitsSocketPath(const std::string& directory) {
+  // Room for "/<pid>.sock" in a socket address.
+  return directory.size() + 24 < sizeof(sockaddr_un{}.sun_path);
+}
+
+const std::string& Directory() {
+  RegistryState& state = State();
+  if (state.resolved) return state.directory;
+  state.resolved = true;
+  std::vector<std::string> candidates;
+  if (!state.directoryOverride.empty()) {
+    candidates.push_back(state.directoryOverride);
+  } else {
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (runtime != nullptr && runtime[0] == '/') candidates.push_back(std::string(runtime) + "/orvo-windows");
+    candidates.push_back(std::string("/tmp/orvo-windows-").append(std::to_string(getuid())));
+  }
+  for (const std::string& candidate : candidates) {
+    if (FitsSocketPath(candidate) && IsPrivateDirectory(candidate)) {
+      state.directory = candidate;
+      break;
+    }
+  }
+  return state.directory;
+}
+
+std::string SocketPath(long pid) { return Directory() + "/" + std::to_string(pid) + ".sock"; }
+
+std::string EntryName(long pid, std::uintptr_t id) {
+  char name[64];
+  std::snprintf(name, sizeof name, "%ld-%lx.win", pid, static_cast<unsigned long>(id));
+  return name;
+}
+
+bool FillAddress(const std::string& path, sockaddr_un* address) {
+  if (path.size() >= sizeof address->sun_path) return false;
+  std::memset(address, 0, sizeof *address);
+  address->sun_family = AF_UNIX;
+  std::memcpy(address->sun_path, path.c_str(), path.size() + 1);
+  return true;
+}
+
+// A connected socket to the process's listener, or -1.
+int Connect(long pid) {
+  sockaddr_un address;
+  if (!FillAddress(SocketPath(pid), &address)) return -1;
+  int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return -1;
+  if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+bool StartListening() {
+  RegistryState& state = State();
+  if (state.listener >= 0) return true;
+  if (Directory().empty()) return false;
+  sockaddr_un address;
+  std::string path = SocketPath(getpid());
+  if (!FillAddress(path, &address)) return false;
+  int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+  if (fd < 0) return false;
+  unlink(path.c_str());  // left by an earlier process with this id
+  if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || listen(fd, 8) != 0) {
+    close(fd);
+    return false;
+  }
+  state.listener = fd;
+  return true;
+}
+
+void StopListening() {
+  RegistryState& state = State();
+  if (state.listener < 0) return;
+  close(state.listener);
+  state.listener = -1;
+  unlink(SocketPath(getpid()).c_str());
+}
+
+bool WriteEntry(const std::string& name, const std::string& className, const std::string& title) {
+  std::string path = Directory() + "/" + name;
+  std::string temporary = path + ".tmp";
+  int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd < 0) return false;
+  std::string content = className + '\0' + title;
+  content.resize(std::min(content.size(), kLongestEntry));
+  bool written = write(fd, content.data(), content.size()) == static_cast<ssize_t>(content.size());
+  close(fd);
+  if (!written || rename(temporary.c_str(), path.c_str()) != 0) {
+    unlink(temporary.c_str());
+    return false;
+  }
+  return true;
+}
+
+bool ReadEntry(const std::string& path, std::string* className, std::string* title) {
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) return false;
+  char buffer[kLongestEntry];
+  ssize_t length = read(fd, buffer, sizeof buffer);
+  close(fd);
+  if (length <= 0) return false;
+  std::string content(buffer, static_cast<std::size_t>(length));
+  std::size_t split = content.find('\0');
+  if (split == std::string::npos) return false;
+  *className = content.substr(0, split);
+  *title = content.substr(split + 1);
+  return true;
+}
+
+bool ParseEntryName(const char* name, long* pid, std::uintptr_t* id) {
+  unsigned long value = 0;
+  char tail[8] = {};
+  if (std::sscanf(name, "%ld-%lx%7s", pid, &value, tail) != 3 || std::strcmp(tail, ".win") != 0 || *pid <= 0)
+    return false;
+  *id = value;
+  return true;
+}
+
+bool ProcessGone(long pid) { return kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH; }
+
+void RemoveStale(const std::string& entryPath, long pid) {
+  unlink(entryPath.c_str());
+  if (ProcessGone(pid)) unlink(SocketPath(pid).c_str());
+}
+
+HWND RemoteHandle(long pid, std::uintptr_t id, const std::string& className, const std::string& title) {
+  RegistryState& state = State();
+  for (auto& [handle, remote] : state.remotes) {
+    if (remote.pid == pid && remote.id == id) {
+      remote.title = title;
+      remote.className = className;
+      return reinterpret_cast<HWND>(handle);
+    }
+  }
+  std::uintptr_t handle = state.nextRemote;
+  state.nextRemote += 4;
+  state.remotes[handle] = RemoteWindow{pid, id, title, className};
+  return reinterpret_cast<HWND>(handle);
+}
+
+void HandleRequest(int fd) {
+  pollfd wait{fd, POLLIN, 0};
+  char request[64] = {};
+  if (poll(&wait, 1, kRequestWaitMs) <= 0) return;
+  ssize_t length = read(fd, request, sizeof request - 1);
+  if (length <= 0) return;
+  unsigned long id = 0;
+  if (std::sscanf(request, "raise %lx", &id) != 1) return;
+  HWND window = reinterpret_cast<HWND>(static_cast<std::uintptr_t>(id));
+  if (State().published.count(id) != 0 && FindWindowObject(window) != nullptr) PostMessageA(window, kMsgRaise, 0, 0);
+}
+
+}  // namespace
+
+void PublishTopLevel(HWND handle) {
+  Window* window = FindWindowObject(handle);
+  if (window == nullptr || !IsTopLevel(*window) || !StartListening()) return;
+  std::uintptr_t id = reinterpret_cast<std::uintptr_t>(handle);
+  if (WriteEntry(EntryName(getpid(), id), window->windowClass ? window->windowClass->name : "", window->text))
+    State().published.insert(id);
+}
+
+void UnpublishTopLevel(HWND handle) {
+  RegistryState& state = State();
+  std::uintptr_t id = reinterpret_cast<std::uintptr_t>(handle);
+  if (state.published.erase(id) == 0) return;
+  unlink((Directory() + "/" + EntryName(getpid(), id)).c_str());
+  if (state.published.empty()) StopListening();
+}
+
+HWND FindRemoteWindow(const char* className, const char* title) {
+  if (Directory().empty()) return nullptr;
+  DIR* directory = opendir(Directory().c_str());
+  if (directory == nullptr) return nullptr;
+  std::vector<std::string> names;
+  while (dirent* entry = readdir(directory)) names.push_back(entry->d_name);
+  closedir(directory);
+  std::sort(names.begin(), names.end());
+  for (const std::string& name : names) {
+    long pid = 0;
+    std::uintptr_t id = 0;
+    if (!ParseEntryName(name.c_str(), &pid, &id) || pid == static_cast<long>(getpid())) continue;
+    std::string path = Directory() + "/" + name;
+    std::string entryClass, entryTitle;
+    if (!ReadEntry(path, &entryClass, &entryTitle)) continue;
+    if (className != nullptr && !EqualsIgnoringCase(entryClass, className)) continue;
+    if (title != nullptr && entryTitle != title) continue;
+    // A process that is gone, or no longer listens, leaves a stale entry.
+    int probe = ProcessGone(pid) ? -1 : Connect(pid);
+    if (probe < 0) {
+      RemoveStale(path, pid);
+      continue;
+    }
+    close(probe);
+    return RemoteHandle(pid, id, entryClass, entryTitle);
+  }
+  return nullptr;
+}
+
+bool IsRemoteWindow(HWND handle) { return State().remotes.count(reinterpret_cast<std::uintptr_t>(handle)) != 0; }
+
+bool RemoteWindowText(HWND handle, std::string* title, std::string* className) {
+  auto found = State().remotes.find(reinterpret_cast<std::uintptr_t>(handle));
+  if (found == State().remotes.end()) return false;
+  if (title != nullptr) *title = found->second.title;
+  if (className != nullptr) *className = found->second.className;
+  return true;
+}
+
+bool RaiseRemoteWindow(HWND handle) {
+  auto found = State().remotes.find(reinterpret_cast<std::uintptr_t>(handle));
+  if (found == State().remotes.end()) return false;
+  int fd = Connect(found->second.pid);
+  if (fd < 0) return false;
+  char request[48];
+  int length = std::snprintf(request, sizeof request, "raise %lx\n", static_cast<unsigned long>(found->second.id));
+  bool sent = send(fd, request, static_cast<std::size_t>(length), MSG_NOSIGNAL) == length;
+  close(fd);
+  return sent;
+}
+
+void ServiceRaiseRequests() {
+  int listener = State().listener;
+  if (listener < 0) return;
+  for (;;) {
+    int fd = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+    if (fd < 0) return;
+    HandleRequest(fd);
+    close(fd);
+  }
+}
+
+int RaiseListenerDescriptor() { return State().listener; }
+
+void ResetCrossProcess() {
+  RegistryState& state = State();
+  for (std::uintptr_t id : state.published) unlink((Directory() + "/" + EntryName(getpid(), id)).c_str());
+  state.published.clear();
+  StopListening();
+  state.remotes.clear();
+  state.directoryOverride.clear();
+  state.directory.clear();
+  state.resolved = false;
+}
+
+void SetWindowRegistryDirectory(const std::string& directory) {
+  RegistryState& state = State();
+  if (!state.published.empty()) return;  // only before any window is published
+  StopListening();
+  state.directoryOverride = directory;
+  state.directory.clear();
+  state.resolved = false;
+}
+
+std::string WindowRegistryDirectory() { return Directory(); }
+
+}  // namespace platform::detail

@@ -1,0 +1,28 @@
+// Finding and raising top-level windows of other processes of the same user.
+// Each process with top-level windows listens on a socket in a private
+// per-user directory and describes each window (class, title) in a small
+// file beside it; entries of processes that are gone are removed when found.
+#pragma once
+
+#include <string>
+
+#include "platform/types.h"
+
+namespace platform::detail {
+
+void PublishTopLevel(HWND window);    // on creation and every title change
+void UnpublishTopLevel(HWND window);  // on destruction
+HWND FindRemoteWindow(const char* className, const char* title);
+bool IsRemoteWindow(HWND window);
+bool RemoteWindowText(HWND window, std::string* title, std::string* className);
+bool RaiseRemoteWindow(HWND window);
+// Accepts pending raise requests and posts them to their windows.
+void ServiceRaiseRequests();
+// The listening socket, or -1, so a backend can wake up when it is readable.
+int RaiseListenerDescriptor();
+void ResetCrossProcess();
+// The directory used, for tests; empty = the per-user default.
+void SetWindowRegistryDirectory(const std::string& directory);
+std::string WindowRegistryDirectory();
+
+}  // namespace platform::detail

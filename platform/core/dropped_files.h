@@ -1,0 +1,19 @@
+// Dropped files inside the core: the drop a backend or a test delivers.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/types.h"
+
+namespace platform::detail {
+
+// Posts WM_DROPFILES to the window, or the nearest of its ancestors, that
+// accepts files; false when none does.
+bool DeliverDroppedFiles(HWND window, const std::vector<std::string>& names, POINT point);
+int LiveDrops();
+void ResetDrops();
+// Turns a text/uri-list (file:// URIs or plain paths, one a line) into paths.
+std::vector<std::string> PathsFromUriList(const std::string& list);
+
+}  // namespace platform::detail

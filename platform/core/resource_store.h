@@ -1,0 +1,48 @@
+// The program's registered resources, as the core reads them.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/resources.h"
+
+namespace platform::detail {
+
+// "#100" for numbered names, the name in upper case otherwise; empty for none.
+std::string ResourceKey(LPCSTR name);
+
+struct StoredControl {
+  std::string className;
+  std::string text;
+  int id;
+  DWORD style;
+  DWORD exStyle;
+  short x, y, cx, cy;
+};
+
+struct StoredDialog {
+  DWORD style;
+  DWORD exStyle;
+  short x, y, cx, cy;
+  std::string caption;
+  std::vector<StoredControl> controls;
+};
+
+struct StoredIconImage {
+  int width;
+  int height;
+  std::vector<unsigned char> rgba;
+};
+
+struct StoredIcon {
+  std::string name;
+  std::vector<StoredIconImage> images;
+};
+
+const std::vector<MenuTemplateItem>* FindMenuResource(LPCSTR name);
+const StoredDialog* FindDialogResource(LPCSTR name);
+const StoredIcon* FindIconResource(LPCSTR name);
+// The icon behind a handle from LoadIconA, or null for the stock icons.
+const StoredIcon* IconOfHandle(HICON icon);
+
+}  // namespace platform::detail

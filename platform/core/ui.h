@@ -1,0 +1,74 @@
+// The seam between the window core and a backend: what the core tells the
+// screen, and the waiting and modal UI that only a backend can do. The
+// headless backend is the default; the desktop backend replaces it at start.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/types.h"
+
+namespace platform::detail {
+
+constexpr std::uint64_t kNoDeadline = UINT64_MAX;
+
+struct FileDialogRequest {
+  bool save = false;
+  HWND owner = nullptr;
+  std::vector<std::pair<std::string, std::string>> filters;  // description, patterns ("*.bmp;*.dib")
+  int filterIndex = 1;                                        // 1-based
+  std::string initialDir;
+  std::string initialName;
+  std::string title;
+  DWORD flags = 0;
+};
+
+struct FileDialogResult {
+  bool chosen = false;
+  std::vector<std::string> paths;  // full paths; several only with OFN_ALLOWMULTISELECT
+  int filterIndex = 0;             // 0 = unchanged
+};
+
+class Ui {
+ public:
+  virtual ~Ui() = default;
+
+  // Milliseconds on the clock that timers run on.
+  virtual std::uint64_t Now() = 0;
+  // Takes in what the screen has to say, without waiting.
+  virtual void Poll() = 0;
+  // Waits until something may have arrived or the deadline (on Now()) has
+  // passed. False when nothing can ever arrive.
+  virtual bool Wait(std::uint64_t deadline) = 0;
+
+  virtual void ScreenSize(int* width, int* height) = 0;
+
+  // What changed in the core, for the screen to follow.
+  virtual void WindowCreated(HWND) {}
+  virtual void WindowDestroyed(HWND) {}
+  virtual void WindowShown(HWND) {}   // visibility or iconic state
+  virtual void WindowMoved(HWND) {}   // position or size
+  virtual void WindowTextChanged(HWND) {}
+  virtual void WindowEnabled(HWND) {}
+  virtual void WindowRaised(HWND) {}
+  virtual void FocusChanged(HWND) {}
+  virtual void ControlChanged(HWND) {}  // check state, items, selection, text limit
+  virtual void MenuChanged(HWND) {}
+  virtual void CursorChanged() {}
+
+  // Modal UI. The message box returns the button chosen; the core keeps the
+  // owner disabled meanwhile.
+  virtual int RunMessageBox(HWND owner, const std::string& text, const std::string& caption, UINT style) = 0;
+  virtual FileDialogResult RunFileDialog(const FileDialogRequest& request) = 0;
+  // The help page (empty path: not found) and its closing.
+  virtual void ShowHelp(HWND owner, const std::string& path, const std::string& requested) = 0;
+  virtual void CloseHelp() = 0;
+};
+
+Ui& CurrentUi();
+// Null puts the headless backend back.
+void SetUi(Ui* ui);
+Ui& HeadlessUi();
+
+}  // namespace platform::detail
