@@ -1,8 +1,11 @@
 #include "dxf/number_text.h"
 
 #include <charconv>
+#include <cmath>
+#include <cstdint>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 namespace dxf {
@@ -38,6 +41,40 @@ int ParseInt(std::string_view text) {
   return static_cast<int>(value);
 }
 
+namespace {
+
+constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// Plain decimals ("123.4567", no exponent, at most 15 digits) are the bulk of
+// every drawing. Their digits make an integer that a double holds exactly, so
+// one division by an exact power of ten gives the correctly rounded value,
+// the same that from_chars gives. False for anything else.
+bool ParsePlainDecimal(const char* p, const char* end, double* value) {
+  std::uint64_t mantissa = 0;
+  int digits = 0;
+  int fraction = 0;
+  bool point = false;
+  for (; p < end; ++p) {
+    const char c = *p;
+    if (IsDigit(c)) {
+      if (++digits > 15) return false;
+      mantissa = mantissa * 10 + static_cast<unsigned>(c - '0');
+      if (point) ++fraction;
+    } else if (c == '.' && !point) {
+      point = true;
+    } else if (c == 'e' || c == 'E') {
+      return false;
+    } else {
+      break;
+    }
+  }
+  *value = static_cast<double>(mantissa) / kExactPowersOfTen[fraction];
+  return true;
+}
+
+}  // namespace
+
 double ParseFloat(std::string_view text) {
   const char* p = text.data();
   const char* end = p + text.size();
@@ -47,6 +84,7 @@ double ParseFloat(std::string_view text) {
   const bool starts = p < end && (IsDigit(*p) || (*p == '.' && p + 1 < end && IsDigit(p[1])));
   if (!starts) return 0.0;
   double value = 0.0;
+  if (ParsePlainDecimal(p, end, &value)) return negative ? -value : value;
   const std::from_chars_result r = std::from_chars(p, end, value, std::chars_format::general);
   if (r.ec == std::errc::result_out_of_range) {
     // Overflow gives infinity and underflow zero, as strtod does.
@@ -58,7 +96,80 @@ double ParseFloat(std::string_view text) {
   return negative ? -value : value;
 }
 
+namespace {
+
+// Six significant digits of a value in [1e-4, 1e6) the way "%g" writes them,
+// or null when the value is outside that range or lies so close to a rounding
+// tie that only exact decimal arithmetic can tell the direction.
+char* FormatFixedG(char* out, double value) {
+  const double magnitude = std::fabs(value);
+  if (!(magnitude >= 1e-4 && magnitude < 1e6)) return nullptr;
+  // Powers of ten from 1e-4 to 1e6 (the negative ones rounded); the guess of
+  // the decimal exponent they give is corrected below by the digit count.
+  static constexpr double kPowers[] = {1e-4, 1e-3, 1e-2, 1e-1, 1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6};
+  std::uint64_t bits;
+  std::memcpy(&bits, &magnitude, sizeof bits);
+  const int binaryExponent = static_cast<int>((bits >> 52) & 0x7ff) - 1023;  // -14 ... 19
+  int exponent = (binaryExponent * 78913) >> 18;  // floor(binaryExponent * log10(2))
+  if (exponent < -4) exponent = -4;
+  if (exponent < 5 && magnitude >= kPowers[exponent + 5]) ++exponent;
+  std::uint64_t digits = 0;
+  for (;;) {
+    const double scaled = magnitude * kExactPowersOfTen[5 - exponent];  // exact power: one rounding
+    const auto whole = static_cast<std::uint64_t>(scaled);
+    const double above = scaled - static_cast<double>(whole);
+    if (std::fabs(above - 0.5) < 1e-6) return nullptr;  // too near a tie to be sure
+    digits = whole + (above > 0.5 ? 1 : 0);
+    if (digits < 100000) {
+      if (--exponent < -4) return nullptr;
+    } else if (digits > 1000000) {
+      if (++exponent > 5) return nullptr;
+    } else {
+      break;
+    }
+  }
+  if (digits == 1000000) {  // rounded up to the next power of ten
+    if (++exponent > 5) return nullptr;
+    digits = 100000;
+  }
+  const int pointAfter = exponent + 1;  // digits before the decimal point
+  static constexpr char kPairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
+  char d[6];
+  const auto high = static_cast<unsigned>(digits / 10000), middle = static_cast<unsigned>(digits / 100 % 100),
+             low = static_cast<unsigned>(digits % 100);
+  std::memcpy(d, kPairs + 2 * high, 2);
+  std::memcpy(d + 2, kPairs + 2 * middle, 2);
+  std::memcpy(d + 4, kPairs + 2 * low, 2);
+  int last = 5;  // no trailing zeros after the point
+  while (last >= pointAfter && last > 0 && d[last] == '0') --last;
+  if (value < 0) *out++ = '-';
+  if (pointAfter <= 0) {
+    *out++ = '0';
+    *out++ = '.';
+    for (int i = pointAfter; i < 0; ++i) *out++ = '0';
+    for (int i = 0; i <= last; ++i) *out++ = d[i];
+    return out;
+  }
+  for (int i = 0; i < pointAfter; ++i) *out++ = d[i];
+  if (last >= pointAfter) {
+    *out++ = '.';
+    for (int i = pointAfter; i <= last; ++i) *out++ = d[i];
+  }
+  return out;
+}
+
+}  // namespace
+
 char* FormatG(char* out, double value) {
+  if (value == 0.0) {
+    if (std::signbit(value)) *out++ = '-';
+    *out++ = '0';
+    return out;
+  }
+  if (char* end = FormatFixedG(out, value)) return end;
   return std::to_chars(out, out + kNumberTextSize, value, std::chars_format::general, 6).ptr;
 }
 

@@ -73,6 +73,7 @@ void SourceStream::Close() {
     if (windows_[i].buffer.size() > kWindowCapacity) std::vector<char>().swap(windows_[i].buffer);
   }
   active_ = nullptr;
+  LoadCursor();
 }
 
 bool SourceStream::IsOpen() const { return isOpen_; }
@@ -117,8 +118,22 @@ bool SourceStream::Refill(Window& w) {
   return true;
 }
 
-bool SourceStream::ReadLine(std::string_view* line) {
+void SourceStream::SaveCursor() {
+  if (active_ != nullptr) active_->cursor = static_cast<std::size_t>(next_ - active_->buffer.data());
+}
+
+void SourceStream::LoadCursor() {
+  if (active_ == nullptr) {
+    next_ = end_ = nullptr;
+    return;
+  }
+  next_ = active_->buffer.data() + active_->cursor;
+  end_ = active_->buffer.data() + active_->length;
+}
+
+bool SourceStream::ReadLineSlow(std::string_view* line) {
   if (active_ == nullptr) return false;
+  SaveCursor();
   Window& w = *active_;
   for (;;) {
     const char* base = w.buffer.data();
@@ -132,11 +147,13 @@ bool SourceStream::ReadLine(std::string_view* line) {
       *line = std::string_view(begin, static_cast<std::size_t>(end - begin));
       w.cursor = static_cast<std::size_t>(lf + 1 - base);
       w.scanned = 0;
+      LoadCursor();
       return true;
     }
     w.scanned = w.length - w.cursor;
     if (!Refill(w)) {
       // The unterminated rest is not a line; it stays unread.
+      LoadCursor();
       return false;
     }
   }
@@ -144,7 +161,7 @@ bool SourceStream::ReadLine(std::string_view* line) {
 
 std::int64_t SourceStream::Tell() const {
   if (active_ == nullptr) return 0;
-  return active_->start + static_cast<std::int64_t>(active_->cursor);
+  return active_->start + (next_ - active_->buffer.data());
 }
 
 SourceStream::Window* SourceStream::Take(std::int64_t position) {
@@ -176,6 +193,7 @@ SourceStream::Window* SourceStream::Take(std::int64_t position) {
 
 void SourceStream::Seek(std::int64_t position) {
   if (!isOpen_) return;
+  SaveCursor();
   position = std::clamp<std::int64_t>(position, 0, size_);
   Window* w = Take(position);
   w->cursor = static_cast<std::size_t>(position - w->start);
@@ -185,6 +203,7 @@ void SourceStream::Seek(std::int64_t position) {
   w->atEnd = false;
   w->lastUse = ++clock_;
   active_ = w;
+  LoadCursor();
 }
 
 }  // namespace dxf

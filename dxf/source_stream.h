@@ -29,13 +29,27 @@ class SourceStream {
   // as a text-mode read does). False at end of input: a last line without
   // a terminator is not delivered. The view stays valid until the next call
   // of ReadLine or Seek.
-  bool ReadLine(std::string_view* line);
+  bool ReadLine(std::string_view* line) {
+    // The common case: the whole line is in the active window.
+    for (const char* p = next_; p < end_; ++p) {
+      if (*p != '\n') continue;
+      const char* begin = next_;
+      next_ = p + 1;
+      if (p > begin && p[-1] == '\r') --p;
+      *line = std::string_view(begin, static_cast<std::size_t>(p - begin));
+      return true;
+    }
+    return ReadLineSlow(line);
+  }
   std::int64_t Tell() const;
   void Seek(std::int64_t position);
   std::int64_t Size() const { return size_; }
 
  private:
   struct Window;
+  bool ReadLineSlow(std::string_view* line);
+  void SaveCursor();
+  void LoadCursor();
   Window* Take(std::int64_t position);
   bool Refill(Window& w);
   std::size_t ReadAt(std::int64_t position, char* out, std::size_t bytes);
@@ -46,6 +60,9 @@ class SourceStream {
   std::int64_t size_ = 0;
   std::unique_ptr<Window[]> windows_;
   Window* active_ = nullptr;
+  // The unread bytes of the active window.
+  const char* next_ = nullptr;
+  const char* end_ = nullptr;
   std::uint64_t clock_ = 0;
 };
 
