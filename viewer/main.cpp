@@ -5,6 +5,7 @@
 
 #include "platform/backend.h"
 #include "viewer/cli/commands.h"
+#include "viewer/cli/render_command.h"
 
 namespace {
 
@@ -16,6 +17,7 @@ struct Command {
 constexpr Command kCommands[] = {
     {"--info", RunInfoCommand},
     {"--export", RunExportCommand},
+    {"--render", RunRenderCommand},
     {"--help", RunHelpCommand},
     {"--version", RunVersionCommand},
 };
