@@ -1,11 +1,12 @@
-// vistrel: the layer's options first, then the command-line commands. The
-// picture window is not part of this program yet.
+// vistrel: the layer's options first, then the command-line commands, which
+// never open a window; everything else is the picture window.
 #include <cstdio>
 #include <cstring>
 
 #include "platform/backend.h"
 #include "viewer/cli/commands.h"
 #include "viewer/cli/render_command.h"
+#include "viewer/startup.h"
 
 namespace {
 
@@ -22,9 +23,17 @@ constexpr Command kCommands[] = {
     {"--version", RunVersionCommand},
 };
 
+// Running the window without a screen is only for those who ask for it.
+bool AskedForHeadless(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i)
+    if (std::strcmp(argv[i], "--headless") == 0) return true;
+  return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  const bool headless = AskedForHeadless(argc, argv);
   const char* error = nullptr;
   if (!platform::Start(&argc, argv, &error)) {
     std::fprintf(stderr, "vistrel: %s\n", error != nullptr ? error : "invalid option");
@@ -34,6 +43,11 @@ int main(int argc, char** argv) {
     for (const Command& command : kCommands)
       if (std::strcmp(argv[1], command.option) == 0) return command.run(argc, argv);
   }
-  std::fprintf(stderr, "vistrel: the picture window is not available yet; use --info, --export or --help\n");
-  return kExitFailure;
+  if (platform::CurrentBackend() == platform::Backend::Headless && !headless) {
+    std::fprintf(stderr,
+                 "vistrel: the picture window needs a display, and none could be opened (is DISPLAY set?).\n"
+                 "Without one, use --info, --export or --render; see vistrel --help.\n");
+    return kExitFailure;
+  }
+  return VistrelMain(argc, argv);
 }
