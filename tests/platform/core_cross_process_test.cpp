@@ -1,0 +1,118 @@
+// FindWindowA and BringWindowToTop across processes, with a helper process.
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <thread>
+
+#include "tests/platform/core_test_support.h"
+
+extern char** environ;
+
+namespace core_test {
+namespace {
+
+class CrossProcessTest : public CoreTest {
+ protected:
+  // Starts the helper and waits (at most ten seconds) until it says it is ready.
+  pid_t StartHelper(const char* mode, const char* title) {
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0) return -1;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
+    std::string helper = CORE_WINDOW_HELPER;
+    char* arguments[] = {helper.data(), registry_.data(), const_cast<char*>(mode), const_cast<char*>(title), nullptr};
+    pid_t pid = -1;
+    int failed = posix_spawn(&pid, helper.c_str(), &actions, nullptr, arguments, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipeEnds[1]);
+    if (failed != 0) {
+      close(pipeEnds[0]);
+      return -1;
+    }
+    pollfd ready{pipeEnds[0], POLLIN, 0};
+    char line[16] = {};
+    if (poll(&ready, 1, 10000) != 1 || read(pipeEnds[0], line, sizeof line - 1) <= 0) {
+      kill(pid, SIGKILL);
+      waitpid(pid, nullptr, 0);
+      pid = -1;
+    }
+    close(pipeEnds[0]);
+    return pid;
+  }
+
+  // The helper's exit code, or -1 when it did not end within ten seconds.
+  static int WaitForExit(pid_t pid) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < deadline) {
+      int status = 0;
+      if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -2;
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    return -1;
+  }
+
+  int EntriesLeft() const {
+    int count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(registry_)) {
+      (void)entry;
+      ++count;
+    }
+    return count;
+  }
+};
+
+TEST_F(CrossProcessTest, FindsAndRaisesAWindowOfAnotherProcess) {
+  pid_t helper = StartHelper("wait-raise", "Vistrel");
+  ASSERT_GT(helper, 0);
+  EXPECT_EQ(FindWindowA("OrvoHelperClass", "Other title"), nullptr);
+  HWND found = FindWindowA("orvohelperclass", "Vistrel");
+  ASSERT_NE(found, nullptr);
+  EXPECT_TRUE(IsWindow(found));
+  char text[32];
+  EXPECT_EQ(GetWindowTextA(found, text, sizeof text), 7);
+  EXPECT_STREQ(text, "Vistrel");
+  GetClassNameA(found, text, sizeof text);
+  EXPECT_STREQ(text, "OrvoHelperClass");
+  EXPECT_EQ(FindWindowA("OrvoHelperClass", "Vistrel"), found) << "the same handle each time";
+  EXPECT_TRUE(BringWindowToTop(found));
+  EXPECT_EQ(WaitForExit(helper), 0) << "the helper saw the raise and restored its window";
+  EXPECT_EQ(FindWindowA("OrvoHelperClass", "Vistrel"), nullptr) << "its window is gone";
+  EXPECT_FALSE(BringWindowToTop(found));
+  EXPECT_EQ(EntriesLeft(), 0);
+}
+
+TEST_F(CrossProcessTest, EntriesOfAProcessThatIsGoneAreRemoved) {
+  pid_t helper = StartHelper("vanish", "Vistrel");
+  ASSERT_GT(helper, 0);
+  EXPECT_EQ(WaitForExit(helper), 0);
+  EXPECT_GT(EntriesLeft(), 0) << "the helper left its entries behind";
+  EXPECT_EQ(FindWindowA("OrvoHelperClass", nullptr), nullptr);
+  EXPECT_EQ(EntriesLeft(), 0);
+}
+
+TEST_F(CrossProcessTest, OwnWindowsArePublishedWithTheirCurrentTitle) {
+  HWND window = MakeWindow();
+  SetWindowTextA(window, "Vistrel - a.bmp");
+  std::vector<std::string> published;
+  for (const auto& entry : std::filesystem::directory_iterator(registry_)) {
+    if (entry.path().extension() != ".win") continue;
+    std::ifstream file(entry.path());
+    published.emplace_back(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  }
+  EXPECT_EQ(published, (std::vector<std::string>{std::string(kClassName) + '\0' + "Vistrel - a.bmp"}));
+  DestroyWindow(window);
+  EXPECT_EQ(EntriesLeft(), 0) << "the last window takes the listener with it";
+}
+
+}  // namespace
+}  // namespace core_test

@@ -1,0 +1,50 @@
+// A second process for the cross-process window tests. It publishes one
+// top-level window in the given registry, says "ready", and then either
+// waits until another process raises the window (exit code 0, or 3 after ten
+// seconds) or vanishes at once without cleaning up ("vanish").
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <thread>
+
+#include "platform/testing.h"
+#include "platform/user.h"
+
+int main(int argc, char** argv) {
+  if (argc != 4) {
+    std::fprintf(stderr, "usage: core_window_helper REGISTRY wait-raise|vanish TITLE\n");
+    return 2;
+  }
+  platform::testing::UseWindowRegistry(argv[1]);
+  WNDCLASSA windowClass{};
+  windowClass.lpfnWndProc = DefWindowProcA;
+  windowClass.lpszClassName = "OrvoHelperClass";
+  if (RegisterClassA(&windowClass) == 0) return 2;
+  HWND window = CreateWindowExA(0, "OrvoHelperClass", argv[3], WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, 0, 200, 100,
+                                nullptr, nullptr, nullptr, nullptr);
+  if (window == nullptr) return 2;
+  ShowWindow(window, SW_SHOWMINIMIZED);
+  std::printf("ready\n");
+  std::fflush(stdout);
+  if (std::strcmp(argv[2], "vanish") == 0) _exit(0);
+
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (std::chrono::steady_clock::now() < deadline) {
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&msg);
+      DispatchMessageA(&msg);
+    }
+    if (platform::testing::RaiseCount(window) > 0) {
+      // Raised from its minimised state, as a second start expects.
+      int code = IsIconic(window) ? 4 : 0;
+      DestroyWindow(window);
+      return code;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  DestroyWindow(window);
+  return 3;
+}
