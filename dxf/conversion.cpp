@@ -69,11 +69,16 @@ void SkipEntity() {
   for (;;) {
     if (ReadLine() < 0) return;
     if (ParseInt(LineBuffer) == 0) return;
-    GetInt();
+    SkipValue();
   }
 }
 
-bool LineStartsWith(std::string_view keyword) { return LineBuffer.starts_with(keyword); }
+bool LineStartsWith(std::string_view keyword) {
+  if (LineBuffer.size() < keyword.size()) return false;
+  for (std::size_t i = 0; i < keyword.size(); ++i)
+    if (LineBuffer[i] != keyword[i]) return false;
+  return true;
+}
 
 }  // namespace dxf
 
@@ -81,6 +86,18 @@ namespace dxf {
 
 bool ReadGroupCode(int* code) {
   if (ReadLine() < 0) return false;
+  // Group codes are short right-aligned numbers ("  0", " 10", "230"): read
+  // those here and leave anything else to the general parse.
+  const char* p = LineBuffer.data();
+  const char* end = p + LineBuffer.size();
+  while (p < end && *p == ' ') ++p;
+  int value = 0;
+  const char* digits = p;
+  while (p < end && *p >= '0' && *p <= '9' && p - digits < 4) value = value * 10 + (*p++ - '0');
+  if (p == end && p != digits) {
+    *code = value;
+    return true;
+  }
   *code = ParseInt(LineBuffer);
   return true;
 }

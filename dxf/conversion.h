@@ -37,6 +37,9 @@ double GetFloat();
 double GetScaled();
 // Reads group pairs up to the next group code 0.
 void SkipEntity();
+// Reads a value line whose value is not used (GetInt or GetScaled without
+// looking at the result).
+inline void SkipValue() { ReadLine(); }
 // Whether the line read last begins with keyword (untrimmed, case-sensitive).
 bool LineStartsWith(std::string_view keyword);
 

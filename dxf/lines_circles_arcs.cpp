@@ -32,7 +32,7 @@ bool ReadRoundEntity(RoundEntity& e, bool isArc, const char* message) {
     if (!ReadGroupCode(&code)) return false;
     switch (code) {
       case 0: return true;
-      case 8: GetInt(); break;
+      case 8: SkipValue(); break;
       case 10: e.center.x = GetScaled(); break;
       case 20: e.center.y = GetScaled(); break;
       case 30:
@@ -110,7 +110,7 @@ void HandleLine() {
     if (!ReadGroupCode(&code)) return;
     switch (code) {
       case 0: WriteLine(p0, p1); return;
-      case 8: GetInt(); break;
+      case 8: SkipValue(); break;
       case 10: p0.x = GetScaled(); break;
       case 20: p0.y = GetScaled(); break;
       case 30: p0.z = GetScaled(); break;

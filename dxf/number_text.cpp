@@ -52,23 +52,19 @@ constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,
 // the same that from_chars gives. False for anything else.
 bool ParsePlainDecimal(const char* p, const char* end, double* value) {
   std::uint64_t mantissa = 0;
-  int digits = 0;
+  const char* first = p;
+  while (p < end && IsDigit(*p)) mantissa = mantissa * 10 + static_cast<unsigned>(*p++ - '0');
+  int digits = static_cast<int>(p - first);
   int fraction = 0;
-  bool point = false;
-  for (; p < end; ++p) {
-    const char c = *p;
-    if (IsDigit(c)) {
-      if (++digits > 15) return false;
-      mantissa = mantissa * 10 + static_cast<unsigned>(c - '0');
-      if (point) ++fraction;
-    } else if (c == '.' && !point) {
-      point = true;
-    } else if (c == 'e' || c == 'E') {
-      return false;
-    } else {
-      break;
-    }
+  if (p < end && *p == '.') {
+    const char* point = ++p;
+    while (p < end && IsDigit(*p)) mantissa = mantissa * 10 + static_cast<unsigned>(*p++ - '0');
+    fraction = static_cast<int>(p - point);
+    digits += fraction;
   }
+  // More than 15 digits may have overflowed the mantissa or a double's
+  // exactness; an exponent needs the general parser.
+  if (digits > 15 || (p < end && (*p == 'e' || *p == 'E'))) return false;
   *value = static_cast<double>(mantissa) / kExactPowersOfTen[fraction];
   return true;
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <new>
+#include <vector>
 
 #include "dxf/conversion.h"
 #include "dxf/converters.h"
@@ -40,10 +42,10 @@ bool ReadPolylineGroups(Polyline& p) {
       case 0: return true;
       case 8:
       case 73:
-      case 74: GetInt(); break;
+      case 74:
       case 10:
       case 20:
-      case 38: GetScaled(); break;
+      case 38: SkipValue(); break;
       case 30: p.elevation = GetScaled(); break;
       case 39: p.thickness = GetScaled(); break;
       case 66: p.verticesFollow = GetInt() != 0; break;
@@ -129,34 +131,87 @@ void ReadSequenceEnd() {
   }
 }
 
+// Vertices read by the one-pass scan, kept from one polyline to the next.
+struct VertexScratch {
+  std::vector<Vec3> points;
+  std::vector<VertexFlags> flags;
+};
+VertexScratch scratch;
+
+// Reads the vertex sequence once, storing every vertex, up to and including
+// the SEQEND line: the number of vertices. -1 when the sequence holds anything
+// that the two passes of counting and reading would report or treat apart (a
+// foreign entity, an unread group, the end of input); the caller then sets
+// the stream back and takes the two passes.
+int ScanVertices() {
+  scratch.points.clear();
+  scratch.flags.clear();
+  try {
+    for (;;) {
+      if (ReadLine() < 0) return -1;
+      if (LineStartsWith("SEQEND")) {
+        if (scratch.points.size() > static_cast<std::size_t>(INT32_MAX)) return -1;
+        return static_cast<int>(scratch.points.size());
+      }
+      if (!LineStartsWith("VERTEX")) return -1;
+      Vec3 point;
+      VertexFlags flags;
+      if (!ReadVertex(VertexMode::StoreQuietly, &point, &flags)) return -1;
+      scratch.points.push_back(point);
+      scratch.flags.push_back(flags);
+    }
+  } catch (const std::bad_alloc&) {
+    return -1;
+  }
+}
+
+// A huge polyline's scratch is not kept for the rest of the drawing.
+void TrimScratch() {
+  constexpr std::size_t kKept = 1 << 16;
+  if (scratch.points.capacity() > kKept) {
+    std::vector<Vec3>().swap(scratch.points);
+    std::vector<VertexFlags>().swap(scratch.flags);
+  }
+}
+
 }  // namespace
 
-void ReadVertex(VertexMode mode, Vec3* point, VertexFlags* flags) {
-  const bool store = mode == VertexMode::Store;
+bool ReadVertex(VertexMode mode, Vec3* point, VertexFlags* flags) {
+  const bool store = mode != VertexMode::CountOnly;
   Vec3 p = {0.0, 0.0, 0.0};
   if (store) *flags = VertexFlags{0, {0, 0, 0, 0}};
   for (;;) {
     int code;
-    if (!ReadGroupCode(&code)) return;
+    if (!ReadGroupCode(&code)) return true;
     switch (code) {
       case 0:
         if (store) *point = p;
-        return;
-      case 10: p.x = GetScaled(); break;
-      case 20: p.y = GetScaled(); break;
+        return true;
+      case 10:
+      case 20:
       case 30:
-      case 38: p.z = GetScaled(); break;
+      case 38:
+        if (!store) {
+          SkipValue();
+        } else {
+          (code == 10 ? p.x : code == 20 ? p.y : p.z) = GetScaled();
+        }
+        break;
       case 70:
       case 71:
       case 72:
       case 73:
-      case 74: {
-        const auto value = static_cast<std::int16_t>(GetInt());
-        if (store) (code == 70 ? flags->flags : flags->index[code - 71]) = value;
+      case 74:
+        if (!store) {
+          SkipValue();
+        } else {
+          const auto value = static_cast<std::int16_t>(GetInt());
+          (code == 70 ? flags->flags : flags->index[code - 71]) = value;
+        }
         break;
-      }
-      case 8: GetInt(); break;
+      case 8: SkipValue(); break;
       default: {
+        if (mode == VertexMode::StoreQuietly) return false;
         const double value = GetFloat();
         ShowStatus("*** Vertex: %d %f\n", code, value);
       }
@@ -199,7 +254,7 @@ int HandleVertices(Vec3* points, VertexFlags* flags, int capacity) {
     }
     if (LineStartsWith("SEQEND")) return i;
     ShowStatus("*** HandleVertices: %.*s\n\n", static_cast<int>(LineBuffer.size()), LineBuffer.data());
-    GetInt();
+    SkipValue();
     return 0;
   }
 }
@@ -209,21 +264,35 @@ void HandlePolyline() {
   if (!ReadPolylineGroups(p)) return;
   if (!p.verticesFollow) return;
   ShowKind(p);
-  const int n = CountVertices();
+  // Counting the vertices and then reading them means reading them twice;
+  // one scan gives the same when the sequence is plain, as it nearly always is.
+  const std::int64_t start = SourceFile.Tell();
+  int n = ScanVertices();
+  const bool scanned = n >= 0;
+  if (!scanned) {
+    SourceFile.Seek(start);
+    n = CountVertices();
+  }
   ShowStatus("p-line with %d vertices\n", n);
   const std::size_t slots = static_cast<std::size_t>(std::max(n, 1));
   auto* points = static_cast<Vec3*>(LocalAlloc(LPTR, slots * sizeof(Vec3)));
-  if (points == nullptr) {
-    ShowStatus("Allocation failed");
-    return;
-  }
-  auto* flags = static_cast<VertexFlags*>(LocalAlloc(LPTR, slots * sizeof(VertexFlags)));
+  auto* flags = points != nullptr ? static_cast<VertexFlags*>(LocalAlloc(LPTR, slots * sizeof(VertexFlags))) : nullptr;
   if (flags == nullptr) {
-    ShowStatus("Alocation failed");
-    LocalFree(points);
+    ShowStatus(points == nullptr ? "Allocation failed" : "Alocation failed");
+    if (points != nullptr) LocalFree(points);
+    if (scanned) SourceFile.Seek(start);  // just after the POLYLINE entity, as without the scan
+    TrimScratch();
     return;
   }
-  const int stored = std::min(n, HandleVertices(points, flags, n));
+  int stored = 0;
+  if (scanned) {
+    std::copy(scratch.points.begin(), scratch.points.end(), points);
+    std::copy(scratch.flags.begin(), scratch.flags.end(), flags);
+    stored = n;
+    TrimScratch();
+  } else {
+    stored = std::min(n, HandleVertices(points, flags, n));
+  }
   if (Is2D(p)) ToWorld2D(p, points, stored);
   WritePolylinePrimitive(p, points, flags, stored);
   LocalFree(flags);

@@ -5,10 +5,15 @@
 
 namespace dxf {
 
-enum class VertexMode { CountOnly, Store };
+enum class VertexMode {
+  CountOnly,
+  Store,
+  // Store, but stop (returning false) at a group that would be reported.
+  StoreQuietly,
+};
 
 // Entered after the line VERTEX; reads the vertex up to the next group code 0.
-void ReadVertex(VertexMode mode, Vec3* point, VertexFlags* flags);
+bool ReadVertex(VertexMode mode, Vec3* point, VertexFlags* flags);
 // VERTEX entities before SEQEND; 0 when anything else comes first or the
 // input ends. The stream is set back to where it was.
 int CountVertices();

@@ -48,7 +48,7 @@ void HandleSolid() {
     if (code == 0) break;
     if (ReadCorner(c, code)) continue;
     switch (code) {
-      case 8: GetInt(); break;
+      case 8: SkipValue(); break;
       case 39: thickness = GetScaled(); break;
       case 210: extrusion.x = GetFloat(); break;
       case 220: extrusion.y = GetFloat(); break;
@@ -86,7 +86,7 @@ void Handle3DFace() {
     if (ReadCorner(c, code)) continue;
     switch (code) {
       case 6:
-      case 8: GetInt(); break;
+      case 8: SkipValue(); break;
       default: ReportGroup(kMessage, code);
     }
   }

@@ -88,8 +88,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
       const auto it = run.counters.find("bytes_per_second");
-      if (it != run.counters.end()) rate[run.benchmark_name()] = it->second.value;
-      seconds[run.benchmark_name()] = run.GetAdjustedRealTime();
+      if (it != run.counters.end()) rate[run.run_name.function_name] = it->second.value;
+      seconds[run.run_name.function_name] = run.GetAdjustedRealTime();
     }
   }
   std::map<std::string, double> rate;
@@ -140,7 +140,7 @@ int main(int argc, char** argv) {
   files.output = files.dir + "/out.zsc";
   std::fprintf(stderr, "generating drawings in %s ...\n", files.dir.c_str());
   files.drawingBytes = bench::GenerateDrawing(files.drawing, {sizeMb << 20, 200, 4, false});
-  const int insertRounds = static_cast<int>(std::max<std::size_t>(1, sizeMb) * 400);
+  const int insertRounds = static_cast<int>(std::max<std::size_t>(1, sizeMb) * 40);
   files.insertsBytes = bench::GenerateDrawing(files.inserts, {0, 2000, 10, true, insertRounds, 1});
   files.insertsDoubledBytes = bench::GenerateDrawing(files.insertsDoubled, {0, 2000, 10, true, insertRounds, 2});
 
