@@ -145,6 +145,28 @@ TEST_F(PaletteSurfaceTest, NoOffscreenStillReachesTheWindow) {
   EXPECT_EQ(traces.Count("No MemoryDC"), 1);
 }
 
+// A copy that fails is only traced; the window still gets its band.
+TEST_F(PaletteSurfaceTest, FailedCopyToTheOffscreenIsTraced) {
+  renio_test::ViewWindow window(3, 1);
+  UseCube(window);
+  DestroyOffscreen(window.view());
+  HDC gone = CreateCompatibleDC(nullptr);
+  DeleteDC(gone);
+  window.view()->OffscreenDC = gone;
+  renio_test::Traces traces;
+  DisplayRecord record = Record(3, 0);
+  auto* s = static_cast<PaletteSurface*>(OpenPaletteSurface(window.view(), &record));
+  ASSERT_NE(s, nullptr);
+  const std::uint8_t green[4] = {0, 255, 0, 0};
+  PutPaletteSpan(s, 0, 0, 2, green);
+  EXPECT_EQ(FlushPaletteBand(s, 0), 1);
+  ClosePaletteSurface(s);
+  window.view()->OffscreenDC = nullptr;
+  EXPECT_EQ(window.WindowPixels(), std::vector<Rgb>(3, Rgb{0, 255, 0}));
+  ASSERT_EQ(traces.texts.size(), 1u);
+  EXPECT_EQ(traces.texts[0].rfind("2: ", 0), 0u) << traces.texts[0];
+}
+
 // Every allocation and every GDI creation of the open may fail: the open
 // then gives nothing and leaves nothing behind.
 TEST_F(PaletteSurfaceTest, FailedOpenLeavesNothing) {
