@@ -206,6 +206,39 @@ TEST(Driver, NoSurfaceMeansNothingDrawnAndFailure) {
   EXPECT_NE(window.WindowPixels(), before);
 }
 
+// The information window hears of the new picture before it is drawn, and
+// the cursor is the one from before once the drawing is done.
+TEST(Driver, RefreshesTheInformationWindowAndRestoresTheCursor) {
+  renio_test::ResetDrawingState(DisplayKind::TrueColor);
+  static int refreshes = 0;
+  refreshes = 0;
+  WNDCLASSA infoClass = {};
+  infoClass.lpfnWndProc = [](HWND window, UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
+    if (message == RefreshMessage) ++refreshes;
+    return DefWindowProcA(window, message, wParam, lParam);
+  };
+  infoClass.lpszClassName = "RenioInfoWindow";
+  RegisterClassA(&infoClass);
+  auto picture = Gradient(3, 3);
+  renio_test::ViewWindow window(3, 3);
+  InfoWindow = CreateWindowExA(0, "RenioInfoWindow", "Image Information", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                               nullptr, nullptr);
+  ASSERT_NE(InfoWindow, nullptr);
+  HCURSOR arrow = LoadCursorA(nullptr, IDC_ARROW);
+  SetCursor(arrow);
+  CurrentPicture = picture->get();
+  ShowCurrentPicture(window.view());
+  EXPECT_EQ(refreshes, 1);
+  EXPECT_EQ(GetCursor(), arrow);
+  // Nothing to draw: nothing is sent.
+  CurrentPicture = nullptr;
+  ShowCurrentPicture(window.view());
+  EXPECT_EQ(refreshes, 1);
+  DestroyWindow(InfoWindow);
+  InfoWindow = nullptr;
+  UnregisterClassA("RenioInfoWindow", nullptr);
+}
+
 // A drawing asked for while one runs (a show step handled between rows)
 // stops the running one after its row and then draws the picture afresh.
 TEST(Driver, ShowDuringADrawingDrawsAgainAfterIt) {

@@ -98,6 +98,19 @@ TEST_P(WindowPaletteTest, ReleaseGivesEverythingBack) {
   ReleaseDC(window.window(), dc);
 }
 
+// The display element colours saved when the palette was made come back.
+TEST_P(WindowPaletteTest, ReleaseRestoresTheSavedSystemColours) {
+  renio_test::ViewWindow window(4, 4);
+  const COLORREF saved = GetSysColor(COLOR_WINDOW);
+  const int element = COLOR_WINDOW;
+  const COLORREF changed = RGB(1, 2, 3);
+  SetSysColors(1, &element, &changed);
+  ASSERT_EQ(GetSysColor(COLOR_WINDOW), changed);
+  ReleaseWindowPalette(window.window());
+  EXPECT_EQ(GetSysColor(COLOR_WINDOW), saved);
+  for (int i = 0; i < kSavedSysColorCount; ++i) EXPECT_EQ(WindowPaletteState->SavedSysColorIndex[i], i);
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryDisplay, WindowPaletteTest,
                          ::testing::Values(DisplayKind::TrueColor, DisplayKind::HiColor, DisplayKind::Palette256,
                                            DisplayKind::Palette16),
