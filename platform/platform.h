@@ -5,3 +5,4 @@
 #include "platform/types.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
+#include "platform/gdi.h"

@@ -10,6 +10,7 @@ void Reset() {
   FailProfileWrites(0);
   platform::detail::ResetWindowCore();
   ClearMessageBoxes();
+  ResetGdi();
 }
 
 }  // namespace platform::testing

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/gdi.h"
 #include "platform/types.h"
 #include "platform/user.h"
 
@@ -138,6 +139,28 @@ int LiveDrops();
 // Where windows are published for other processes; only before the first
 // top-level window. Empty = the per-user default.
 void UseWindowRegistry(const std::string& directory);
+
+// ---- GDI
+// A window's or a bitmap's pixels as top-down RGB rows, 3 bytes a pixel, as
+// the display shows them: on palette displays through the system palette as
+// it is now. False for an unknown window or bitmap.
+bool ReadWindowPixels(HWND window, int* width, int* height, std::vector<unsigned char>* rgb);
+bool ReadBitmapPixels(HBITMAP bitmap, int* width, int* height, std::vector<unsigned char>* rgb);
+// The system palette as R, G, B per entry; empty on truecolor and hicolor.
+std::vector<unsigned char> SystemPaletteRgb();
+// GDI objects alive now, stock objects not counted, to check for leaks.
+struct GdiObjectCounts {
+  int deviceContexts;
+  int bitmaps;
+  int brushes;
+  int palettes;
+};
+GdiObjectCounts LiveGdiObjects();
+// Makes the nth creation of a DC, bitmap, brush or palette from now on fail
+// (1 = the next one); with every = true, all after it fail too. 0 stops.
+void FailGdiCreation(int nth, bool every = false);
+// No GDI objects, no window surfaces, a fresh system palette.
+void ResetGdi();
 
 // Puts the headless backend back into its state at start.
 void Reset();

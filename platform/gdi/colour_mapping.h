@@ -1,0 +1,41 @@
+// How a colour reaches a surface drawn through a DC: directly on truecolor and
+// hicolor, and on palette displays through the nearest entry of the DC's
+// selected palette and that entry's place in the system palette.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/gdi/objects.h"
+#include "platform/gdi/pixel_formats.h"
+
+namespace platform::gdi {
+
+class ColourTarget {
+ public:
+  // palette: the DC's selected palette; null means the default palette.
+  ColourTarget(PixelFormat format, HPALETTE palette);
+
+  PixelFormat Format() const { return format_; }
+  DeviceValue FromRgb(Rgb colour) {
+    switch (format_) {
+      case PixelFormat::Rgb24: return colour;
+      case PixelFormat::Rgb565: return PackRgb565(RedOf(colour), GreenOf(colour), BlueOf(colour));
+      default: return toSystem_[palette_->nearest.Find(palette_->entries, colour)];
+    }
+  }
+  // An entry of the selected palette; beyond its end, entry 0.
+  DeviceValue FromPaletteIndex(unsigned index);
+  // A COLORREF: RGB, PALETTERGB or PALETTEINDEX.
+  DeviceValue FromColorref(COLORREF colour);
+  Rgb PaletteEntryRgb(unsigned index) const;
+
+ private:
+  PixelFormat format_;
+  Palette* palette_;
+  const std::uint8_t* toSystem_ = nullptr;
+};
+
+inline Rgb RgbOfColorref(COLORREF colour) { return MakeRgb(GetRValue(colour), GetGValue(colour), GetBValue(colour)); }
+
+}  // namespace platform::gdi
