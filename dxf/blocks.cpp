@@ -1,6 +1,7 @@
 #include <string>
 
 #include "dxf/block_index.h"
+#include "dxf/block_recordings.h"
 #include "dxf/conversion.h"
 #include "dxf/converters.h"
 #include "dxf/status.h"
@@ -38,6 +39,7 @@ struct InsertRecord {
 
 InsertRecord Insert;
 BlockIndex Blocks;
+BlockRecordings Recordings;
 
 // Reads the INSERT's groups; false at end of input.
 bool ReadInsert(InsertRecord& r) {
@@ -103,26 +105,64 @@ constexpr BlockEntityKind kBlockEntities[] = {
     {"POLYLINE", HandlePolyline}, {"LINE", HandleLine}, {"ENDBLK", nullptr},
 };
 
-// Converts the block's entities; one transform follows each primitive.
-void ConvertBlockEntities(const Vec3& delta, const InsertAxes& axes) {
+const BlockEntityKind* FindBlockEntityKind() {
+  for (const BlockEntityKind& k : kBlockEntities)
+    if (LineStartsWith(k.keyword)) return &k;
+  return nullptr;
+}
+
+// The transform text of the current INSERT, the same after every primitive.
+std::string TransformText(const Vec3& base) {
+  const InsertAxes axes = MakeInsertAxes(Insert.extrusion, Insert.insertionPoint, Insert.angle, Insert.scale);
+  Vec3 delta;
+  VecFromTo(delta, base, axes.center);
+  std::string text;
+  OutputFile.BeginCapture(&text);
+  WriteTransform(delta, axes.center, axes.hor, axes.vert, axes.third);
+  OutputFile.EndCapture();
+  return text;
+}
+
+void WriteEntity(const RecordedEntity& entity, const std::string& transform) {
+  OutputFile.Put(entity.text);
+  for (int i = 0; i < entity.primitives; ++i) OutputFile.Put(transform);
+}
+
+// Converts the block's entities from the stream, recording what they write
+// and show; one transform follows each primitive. True when ENDBLK ended
+// the block, false at the end of input.
+bool ConvertBlockEntities(RecordedBlock& record, const std::string& transform) {
   for (;;) {
-    if (ReadLine() < 0) return;
+    RecordedEntity entity;
+    CaptureStatus(&entity.messages);
+    OutputFile.BeginCapture(&entity.text);
+    const bool more = ReadLine() == 0;
+    const BlockEntityKind* kind = more ? FindBlockEntityKind() : nullptr;
     BlockPrimitiveCount = 0;
-    const BlockEntityKind* kind = nullptr;
-    for (const BlockEntityKind& k : kBlockEntities) {
-      if (LineStartsWith(k.keyword)) {
-        kind = &k;
-        break;
-      }
-    }
-    if (kind == nullptr) {
+    if (more && kind == nullptr) {
       ShowStatus("*** BLOCK: UNKNOWN ENTITY: %.*s\n", static_cast<int>(LineBuffer.size()), LineBuffer.data());
       SkipEntity();
-      continue;
+    } else if (kind != nullptr && kind->convert != nullptr) {
+      kind->convert();
     }
-    if (kind->convert == nullptr) return;
-    kind->convert();
-    for (int i = 0; i < BlockPrimitiveCount; ++i) WriteTransform(delta, axes.center, axes.hor, axes.vert, axes.third);
+    entity.primitives = BlockPrimitiveCount;
+    OutputFile.EndCapture();
+    CaptureStatus(nullptr);
+    WriteEntity(entity, transform);
+    const bool last = !more || (kind != nullptr && kind->convert == nullptr);
+    if (!entity.text.empty() || !entity.messages.empty()) record.entities.push_back(std::move(entity));
+    if (last) return more;
+  }
+}
+
+// An expansion of the block as the first one did it.
+void Replay(const RecordedBlock& block) {
+  for (const std::string& m : block.headerMessages) ShowStatus("%s", m.c_str());
+  if (!block.headerComplete) return;
+  const std::string transform = TransformText(block.base);
+  for (const RecordedEntity& entity : block.entities) {
+    for (const std::string& m : entity.messages) ShowStatus("%s", m.c_str());
+    WriteEntity(entity, transform);
   }
 }
 
@@ -140,7 +180,10 @@ InsertAxes MakeInsertAxes(const Vec3& extrusion, const Vec3& insertionPoint, dou
   return axes;
 }
 
-void ResetBlockIndex() { Blocks.Reset(); }
+void ResetBlockIndex() {
+  Blocks.Reset();
+  Recordings.Reset();
+}
 
 void HandleInsert() {
   ShowStatus("HandleInsert()\n");
@@ -164,14 +207,20 @@ void HandleBlock(std::string_view name) {
     ShowStatus("*** Block %.*s not found\n", static_cast<int>(name.size()), name.data());
     return;
   }
-  SourceFile.Seek(block->afterName);
-  Vec3 base = block->baseBeforeName;
-  if (ReadBlockHeader(base)) {
-    const InsertAxes axes = MakeInsertAxes(Insert.extrusion, Insert.insertionPoint, Insert.angle, Insert.scale);
-    Vec3 delta;
-    VecFromTo(delta, base, axes.center);
-    ConvertBlockEntities(delta, axes);
+  if (const RecordedBlock* recorded = Recordings.Find(block->afterName)) {
+    Replay(*recorded);
+    return;
   }
+  SourceFile.Seek(block->afterName);
+  RecordedBlock record;
+  record.base = block->baseBeforeName;
+  CaptureStatus(&record.headerMessages);
+  record.headerComplete = ReadBlockHeader(record.base);
+  CaptureStatus(nullptr);
+  // A block cut short by the end of input is not kept: its reads also
+  // reported to the standard error stream.
+  if (record.headerComplete && ConvertBlockEntities(record, TransformText(record.base)))
+    Recordings.Keep(block->afterName, std::move(record));
   SourceFile.Seek(position);
 }
 

@@ -88,6 +88,27 @@ bool ReadGroupCode(int* code) {
   if (ReadLine() < 0) return false;
   // Group codes are short right-aligned numbers ("  0", " 10", "230"): read
   // those here and leave anything else to the general parse.
+  if (LineBuffer.size() == 3) {
+    const unsigned a = static_cast<unsigned char>(LineBuffer[0]) - '0';
+    const unsigned b = static_cast<unsigned char>(LineBuffer[1]) - '0';
+    const unsigned c = static_cast<unsigned char>(LineBuffer[2]) - '0';
+    if (c < 10) {
+      if (a < 10 && b < 10) {
+        *code = static_cast<int>(a * 100 + b * 10 + c);
+        return true;
+      }
+      if (LineBuffer[0] == ' ') {
+        if (b < 10) {
+          *code = static_cast<int>(b * 10 + c);
+          return true;
+        }
+        if (LineBuffer[1] == ' ') {
+          *code = static_cast<int>(c);
+          return true;
+        }
+      }
+    }
+  }
   const char* p = LineBuffer.data();
   const char* end = p + LineBuffer.size();
   while (p < end && *p == ' ') ++p;

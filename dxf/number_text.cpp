@@ -15,7 +15,7 @@ bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Skips leading white space and an optional sign; true when the sign was '-'.
-bool SkipSpaceAndSign(const char*& p, const char* end) {
+inline bool SkipSpaceAndSign(const char*& p, const char* end) {
   while (p < end && IsSpace(*p)) ++p;
   bool negative = false;
   if (p < end && (*p == '+' || *p == '-')) {
@@ -46,27 +46,10 @@ namespace {
 constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                         1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
-// Plain decimals ("123.4567", no exponent, at most 15 digits) are the bulk of
-// every drawing. Their digits make an integer that a double holds exactly, so
-// one division by an exact power of ten gives the correctly rounded value,
-// the same that from_chars gives. False for anything else.
-bool ParsePlainDecimal(const char* p, const char* end, double* value) {
-  std::uint64_t mantissa = 0;
-  const char* first = p;
+// Appends the run of decimal digits at p to mantissa (which may wrap for
+// runs too long to matter) and moves p past it.
+inline void AddDigits(const char*& p, const char* end, std::uint64_t& mantissa) {
   while (p < end && IsDigit(*p)) mantissa = mantissa * 10 + static_cast<unsigned>(*p++ - '0');
-  int digits = static_cast<int>(p - first);
-  int fraction = 0;
-  if (p < end && *p == '.') {
-    const char* point = ++p;
-    while (p < end && IsDigit(*p)) mantissa = mantissa * 10 + static_cast<unsigned>(*p++ - '0');
-    fraction = static_cast<int>(p - point);
-    digits += fraction;
-  }
-  // More than 15 digits may have overflowed the mantissa or a double's
-  // exactness; an exponent needs the general parser.
-  if (digits > 15 || (p < end && (*p == 'e' || *p == 'E'))) return false;
-  *value = static_cast<double>(mantissa) / kExactPowersOfTen[fraction];
-  return true;
 }
 
 }  // namespace
@@ -75,19 +58,35 @@ double ParseFloat(std::string_view text) {
   const char* p = text.data();
   const char* end = p + text.size();
   const bool negative = SkipSpaceAndSign(p, end);
-  // A number starts with a digit, or with a point and a digit; this keeps out
-  // a second sign, "inf" and "nan", which from_chars would take.
-  const bool starts = p < end && (IsDigit(*p) || (*p == '.' && p + 1 < end && IsDigit(p[1])));
-  if (!starts) return 0.0;
-  double value = 0.0;
-  if (ParsePlainDecimal(p, end, &value)) return negative ? -value : value;
-  const std::from_chars_result r = std::from_chars(p, end, value, std::chars_format::general);
-  if (r.ec == std::errc::result_out_of_range) {
-    // Overflow gives infinity and underflow zero, as strtod does.
-    const std::string copy(p, r.ptr);
-    value = std::strtod(copy.c_str(), nullptr);
-  } else if (r.ec != std::errc()) {
-    value = 0.0;
+  const char* number = p;
+  // Plain decimals ("123.4567", no exponent, at most 15 digits) are the bulk
+  // of every drawing. Their digits make an integer that a double holds
+  // exactly, so one division by an exact power of ten gives the correctly
+  // rounded value, the one from_chars gives.
+  std::uint64_t mantissa = 0;
+  AddDigits(p, end, mantissa);
+  int digits = static_cast<int>(p - number);
+  int fraction = 0;
+  if (p < end && *p == '.') {
+    const char* first = ++p;
+    AddDigits(p, end, mantissa);
+    fraction = static_cast<int>(p - first);
+    digits += fraction;
+  }
+  // Nothing that starts a number: a second sign, "inf" and "nan" included.
+  if (digits == 0) return 0.0;
+  double value;
+  if (digits <= 15 && (p == end || (*p != 'e' && *p != 'E'))) {
+    value = static_cast<double>(mantissa) / kExactPowersOfTen[fraction];
+  } else {
+    const std::from_chars_result r = std::from_chars(number, end, value, std::chars_format::general);
+    if (r.ec == std::errc::result_out_of_range) {
+      // Overflow gives infinity and underflow zero, as strtod does.
+      const std::string copy(number, r.ptr);
+      value = std::strtod(copy.c_str(), nullptr);
+    } else if (r.ec != std::errc()) {
+      value = 0.0;
+    }
   }
   return negative ? -value : value;
 }

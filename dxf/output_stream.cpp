@@ -85,8 +85,13 @@ void OutputStream::OpenMemory(std::string* out) {
 }
 
 void OutputStream::Flush() {
+  if (capture_ != nullptr) {
+    capture_->append(captureStart_, next_);
+    next_ = captureStart_;
+  }
   const std::size_t size = static_cast<std::size_t>(next_ - buffer_.get());
   next_ = buffer_.get();
+  captureStart_ = next_;
   if (size == 0) return;
   if (memory_ != nullptr) {
     memory_->append(buffer_.get(), size);
@@ -126,6 +131,7 @@ void OutputStream::PutG3(double x, double y, double z) {
 
 bool OutputStream::Close() {
   if (end_ == buffer_.get()) return true;  // not open
+  capture_ = nullptr;
   Flush();
   end_ = next_ = buffer_.get();
   if (memory_ != nullptr) {
@@ -146,6 +152,7 @@ bool OutputStream::Close() {
 
 void OutputStream::Abandon() {
   end_ = next_ = buffer_.get();
+  capture_ = nullptr;
   memory_ = nullptr;
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;

@@ -41,6 +41,18 @@ class OutputStream {
     if (next_ == end_) Flush();
     *next_++ = c;
   }
+  // From here on the text goes into *into instead of the output, until
+  // EndCapture.
+  void BeginCapture(std::string* into) {
+    capture_ = into;
+    captureStart_ = next_;
+  }
+  void EndCapture() {
+    capture_->append(captureStart_, next_);
+    next_ = captureStart_;
+    capture_ = nullptr;
+  }
+
   // "%g" of value.
   void PutG(double value);
   // "%d" of value.
@@ -60,6 +72,8 @@ class OutputStream {
   char* end_ = nullptr;
   int fd_ = -1;
   std::string* memory_ = nullptr;
+  std::string* capture_ = nullptr;
+  char* captureStart_ = nullptr;  // buffered text from here on is captured
   std::string path_;      // the file to replace at Close
   std::string tempPath_;  // empty when writing the file in place
   bool failed_ = false;

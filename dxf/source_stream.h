@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string_view>
 
@@ -30,15 +31,19 @@ class SourceStream {
   // a terminator is not delivered. The view stays valid until the next call
   // of ReadLine or Seek.
   bool ReadLine(std::string_view* line) {
-    // The common case: the whole line is in the active window.
-    for (const char* p = next_; p < end_; ++p) {
-      if (*p != '\n') continue;
-      const char* begin = next_;
-      next_ = p + 1;
-      if (p > begin && p[-1] == '\r') --p;
-      *line = std::string_view(begin, static_cast<std::size_t>(p - begin));
-      return true;
+    // The common case: the whole line is in the active window. DXF lines are
+    // short, so look for the line feed eight bytes at a time.
+    const char* p = next_;
+    while (end_ - p >= 8) {
+      std::uint64_t word;
+      std::memcpy(&word, p, 8);
+      const std::uint64_t x = word ^ 0x0a0a0a0a0a0a0a0aull;  // zero bytes where the line feeds are
+      const std::uint64_t found = (x - 0x0101010101010101ull) & ~x & 0x8080808080808080ull;
+      if (found != 0) return TakeLine(p + (__builtin_ctzll(found) >> 3), line);
+      p += 8;
     }
+    for (; p < end_; ++p)
+      if (*p == '\n') return TakeLine(p, line);
     return ReadLineSlow(line);
   }
   std::int64_t Tell() const;
@@ -47,6 +52,13 @@ class SourceStream {
 
  private:
   struct Window;
+  bool TakeLine(const char* lf, std::string_view* line) {
+    const char* begin = next_;
+    next_ = lf + 1;
+    if (lf > begin && lf[-1] == '\r') --lf;
+    *line = std::string_view(begin, static_cast<std::size_t>(lf - begin));
+    return true;
+  }
   bool ReadLineSlow(std::string_view* line);
   void SaveCursor();
   void LoadCursor();

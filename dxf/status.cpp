@@ -7,11 +7,14 @@ namespace dxf {
 namespace {
 
 StatusSink installed = {nullptr, nullptr, nullptr, nullptr};
+std::vector<std::string>* capture = nullptr;
 
-void Show(void (*show)(void*, const char*), const char* format, va_list args) {
+void Show(void (*show)(void*, const char*), const char* format, va_list args,
+          std::vector<std::string>* into = nullptr) {
   if (show == nullptr) return;
   char text[kStatusTextMax + 1];
   std::vsnprintf(text, sizeof text, format, args);
+  if (into != nullptr) into->emplace_back(text);
   show(installed.context, text);
 }
 
@@ -21,10 +24,12 @@ void SetStatusSink(const StatusSink* sink) {
   installed = sink != nullptr ? *sink : StatusSink{nullptr, nullptr, nullptr, nullptr};
 }
 
+void CaptureStatus(std::vector<std::string>* into) { capture = into; }
+
 void ShowStatus(const char* format, ...) {
   va_list args;
   va_start(args, format);
-  Show(installed.showStatus, format, args);
+  Show(installed.showStatus, format, args, capture);
   va_end(args);
 }
 

@@ -3,6 +3,9 @@
 // without one they go nowhere.
 #pragma once
 
+#include <string>
+#include <vector>
+
 namespace dxf {
 
 // Longest status text shown; longer texts are cut.
@@ -20,6 +23,10 @@ struct StatusSink {
 
 // The sink stays installed until replaced; null removes it.
 void SetStatusSink(const StatusSink* sink);
+
+// While a capture is set, every status-line-1 text shown is also appended
+// to it (recorded block expansions replay them). Null ends the capture.
+void CaptureStatus(std::vector<std::string>* into);
 
 void ShowStatus(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void ShowProgress(const char* format, ...) __attribute__((format(printf, 1, 2)));

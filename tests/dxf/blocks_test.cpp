@@ -1,5 +1,6 @@
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "dxf/converters.h"
 #include "tests/dxf/conversion_fixture.h"
@@ -67,6 +68,42 @@ TEST_F(BlockTest, InsertedTwiceWithOwnTransforms) {
   EXPECT_NE(zsc.find("\n2 0 0 ( delta )\n"), std::string::npos);
   EXPECT_EQ(Count(zsc, "C_LINE\n"), 3);
   EXPECT_EQ(progress_, "3 primitives converted");
+}
+
+// The second INSERT of a block replays what the first expansion wrote and
+// showed; it must be what converting the block again gives.
+TEST_F(BlockTest, RepeatedInsertsMatchFreshExpansions) {
+  auto content = [](DxfBuilder& b) {
+    b.Entity("LINE").Group(62, 5).Point(11, 1, 2, 3)
+        .Entity("TEXT").Group(1, "skipped")
+        .Entity("3DFACE").Point(10, 0, 0, 0).Point(11, 1, 0, 0).Point(12, 1, 1, 0).Point(13, 0, 1, 1)
+        .Polyline(1, {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}})
+        .Entity("ARC").Group(40, 2.0).Group(51, 90.0).Point(210, 0, 0, -1)
+        .EndBlock();
+  };
+  DxfBuilder twice, distinct;
+  content(twice.Block("B", 1, 1, 0));
+  content(distinct.Block("B", 1, 1, 0));
+  content(distinct.Block("C", 1, 1, 0));
+  auto inserts = [](const char* second) {
+    return DxfBuilder()
+        .Entity("INSERT").Group(2, "B").Point(10, 5, 0, 0).Group(50, 30.0)
+        .Entity("INSERT").Group(2, second).Point(10, 0, 7, 1).Group(41, -2.0);
+  };
+  const std::string replayed = Convert(Drawing(twice, inserts("B")));
+  const std::vector<std::string> replayedStatus = status_;
+  const std::string fresh = Convert(Drawing(distinct, inserts("C")));
+  EXPECT_EQ(replayed, fresh);
+  ASSERT_EQ(replayedStatus.size(), status_.size());
+  for (std::size_t i = 0; i < status_.size(); ++i) {
+    const std::string& s = status_[i];
+    EXPECT_EQ(replayedStatus[i], s == "Calling HandleBlock(C)\n" ? "Calling HandleBlock(B)\n" : s) << i;
+  }
+  EXPECT_EQ(Count(replayed, "M_ROTATE"), 10);
+  EXPECT_EQ(Count(replayed, "*** Line"), 0);
+  int lineMessages = 0;
+  for (const std::string& s : replayedStatus) lineMessages += s == "*** Line: 62 5.000000\n";
+  EXPECT_EQ(lineMessages, 2);
 }
 
 TEST_F(BlockTest, BasePointAndRotation) {
