@@ -8,19 +8,20 @@ namespace {
 
 const std::uint8_t* StoredRow(const Picture* picture, int y) {
   return picture->PixelData +
-         static_cast<std::size_t>(picture->Height - 1 - y) * picture->BitPlanes.BytesPerRow;
+         static_cast<std::size_t>(static_cast<unsigned>(picture->Height - 1 - y)) * picture->BitPlanes.BytesPerRow;
 }
 
 template <int Bits>
 int ReadIndexed(std::uint8_t* colour, const Picture* picture, int x, int y) {
   const std::uint8_t* row = StoredRow(picture, y);
-  unsigned value;
+  auto column = static_cast<unsigned>(x);
+  std::size_t value;
   if constexpr (Bits == 1)
-    value = (row[x >> 3] >> (7 - (x & 7))) & 1u;
+    value = (row[column >> 3] >> (~column & 7)) & 1u;
   else if constexpr (Bits == 4)
-    value = (row[x >> 1] >> ((x & 1) ? 0 : 4)) & 15u;
+    value = (row[column >> 1] >> ((~column & 1) << 2)) & 15u;
   else
-    value = row[x];
+    value = row[column];
   // The table always has 2^Bits entries, so every value has one.
   std::memcpy(colour, picture->ColourTable + 4 * value, 4);
   return static_cast<int>(value);
@@ -34,7 +35,7 @@ constexpr std::array<std::uint8_t, 32> kFiveBitLevels = [] {
 }();
 
 int Read16(std::uint8_t* colour, const Picture* picture, int x, int y) {
-  const std::uint8_t* p = StoredRow(picture, y) + 2 * static_cast<std::size_t>(x);
+  const std::uint8_t* p = StoredRow(picture, y) + 2 * static_cast<std::size_t>(static_cast<unsigned>(x));
   unsigned word = p[0] | (p[1] << 8);
   colour[0] = kFiveBitLevels[(word >> 10) & 31];
   colour[1] = kFiveBitLevels[(word >> 5) & 31];
@@ -44,7 +45,7 @@ int Read16(std::uint8_t* colour, const Picture* picture, int x, int y) {
 
 template <int BytesPerPixel>
 int ReadDirect(std::uint8_t* colour, const Picture* picture, int x, int y) {
-  const std::uint8_t* p = StoredRow(picture, y) + BytesPerPixel * static_cast<std::size_t>(x);
+  const std::uint8_t* p = StoredRow(picture, y) + BytesPerPixel * static_cast<std::size_t>(static_cast<unsigned>(x));
   colour[0] = p[2];
   colour[1] = p[1];
   colour[2] = p[0];

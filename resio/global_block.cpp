@@ -1,6 +1,7 @@
 #include "resio/global_block.h"
 
 #include "platform/kernel.h"
+#include "resio/large_pages.h"
 
 void* AllocGlobalBlock(std::uint64_t bytes) {
   if (bytes > kLargestPictureBlock) return nullptr;
@@ -8,6 +9,7 @@ void* AllocGlobalBlock(std::uint64_t bytes) {
   if (handle == nullptr) return nullptr;
   void* block = GlobalLock(handle);
   if (block == nullptr) GlobalFree(handle);
+  PreferLargePages(block, static_cast<std::size_t>(bytes));
   return block;
 }
 

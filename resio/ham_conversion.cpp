@@ -8,21 +8,8 @@
 
 namespace {
 
-struct Rgb {
-  std::uint8_t r, g, b;
-};
-
-struct ControlBits {
-  unsigned high;  // set alone: modify red
-  unsigned low;   // set alone: modify blue; both: modify green
-  unsigned data;
-};
-
-ControlBits ControlBitsFor(int depth) {
-  unsigned high = 0x80u >> (8 - depth);
-  unsigned low = high >> 1;
-  return ControlBits{high, low, 0xFFu & ~(high | low)};
-}
+// A colour of d-bit components packed as red | green << 8 | blue << 16.
+using PackedRgb = std::uint32_t;
 
 void ReleaseColourTable(Picture* picture) {
   if (picture->ColourTable != nullptr)
@@ -33,32 +20,33 @@ void ReleaseColourTable(Picture* picture) {
 
 // Eight pixels at a time: the file's plane bytes become eight values, the
 // values eight colours, and each component's bits go back out as plane bytes.
-void ConvertRow(const BitPlanes& source, BitPlanes* target, int depth, int d, const Rgb* base, int y) {
-  ControlBits bits = ControlBitsFor(depth);
+template <int Depth>
+void ConvertRow(const BitPlanes& source, BitPlanes* target, const PackedRgb* base, int y) {
+  constexpr int d = Depth - 2;
+  constexpr unsigned kDataMask = (1u << d) - 1;
+  // Component each control value modifies, as a shift into PackedRgb: 01
+  // blue, 10 red, 11 green (00 takes the table entry instead).
+  constexpr unsigned kShift[4] = {0, 16, 0, 8};
   std::size_t rowBytes = source.BytesPerRow;
   std::size_t rowAt = static_cast<std::size_t>(y) * rowBytes;
-  Rgb current = base[0];
+  PackedRgb current = base[0];
   for (std::size_t column = 0; column < rowBytes; ++column) {
     std::uint64_t planeBytes = 0;
-    for (int i = 0; i < depth; ++i) planeBytes |= std::uint64_t{source.Plane[i][rowAt + column]} << (8 * i);
+    for (int i = 0; i < Depth; ++i) planeBytes |= std::uint64_t{source.Plane[i][rowAt + column]} << (8 * i);
     std::uint64_t values = PlanesToValues(planeBytes);
     std::uint64_t reds = 0, greens = 0, blues = 0;
     for (int j = 0; j < 8; ++j) {
-      unsigned v = static_cast<unsigned>(values >> (8 * (7 - j))) & 0xFFu;
-      auto data = static_cast<std::uint8_t>(v & bits.data);
-      unsigned control = v & (bits.high | bits.low);
-      if (control == 0)
-        current = base[v];
-      else if (control == bits.low)
-        current.b = data;
-      else if (control == bits.high)
-        current.r = data;
-      else
-        current.g = data;
+      auto v = static_cast<unsigned>(values >> (8 * (7 - j))) & 0xFFu;
+      unsigned control = v >> d;
+      unsigned shift = kShift[control];
+      PackedRgb modified = (current & ~(0xFFu << shift)) | ((v & kDataMask) << shift);
+      // A select, not a branch: control bits follow the picture, not a
+      // pattern a predictor could learn.
+      current = control == 0 ? base[v] : modified;
       int at = 8 * (7 - j);
-      reds |= std::uint64_t{current.r} << at;
-      greens |= std::uint64_t{current.g} << at;
-      blues |= std::uint64_t{current.b} << at;
+      reds |= std::uint64_t{current & 0xFFu} << at;
+      greens |= std::uint64_t{(current >> 8) & 0xFFu} << at;
+      blues |= std::uint64_t{current >> 16} << at;
     }
     reds = ValuesToPlanes(reds);
     greens = ValuesToPlanes(greens);
@@ -68,6 +56,19 @@ void ConvertRow(const BitPlanes& source, BitPlanes* target, int depth, int d, co
       target->Plane[d + i][rowAt + column] = static_cast<std::uint8_t>(greens >> (8 * i));
       target->Plane[2 * d + i][rowAt + column] = static_cast<std::uint8_t>(blues >> (8 * i));
     }
+  }
+}
+
+using RowConverter = void (*)(const BitPlanes&, BitPlanes*, const PackedRgb*, int);
+
+RowConverter ConverterFor(int depth) {
+  switch (depth) {
+    case 3: return ConvertRow<3>;
+    case 4: return ConvertRow<4>;
+    case 5: return ConvertRow<5>;
+    case 6: return ConvertRow<6>;
+    case 7: return ConvertRow<7>;
+    default: return ConvertRow<8>;
   }
 }
 
@@ -92,13 +93,14 @@ int ConvertHoldAndModify(Picture* picture) {
   picture->BluePlanes = &picture->BitPlanes.Plane[2 * d];
 
   // The table in d-bit components; values past its end start from black.
-  Rgb base[256] = {};
+  PackedRgb base[256] = {};
   for (int i = 0; i < picture->ColourCount && i < 256; ++i) {
     const std::uint8_t* entry = picture->ColourTable + 4 * i;
-    base[i] = Rgb{static_cast<std::uint8_t>(entry[0] >> (8 - d)), static_cast<std::uint8_t>(entry[1] >> (8 - d)),
-                  static_cast<std::uint8_t>(entry[2] >> (8 - d))};
+    base[i] = static_cast<PackedRgb>(entry[0] >> (8 - d)) | static_cast<PackedRgb>(entry[1] >> (8 - d)) << 8 |
+              static_cast<PackedRgb>(entry[2] >> (8 - d)) << 16;
   }
-  for (int y = 0; y < picture->Height; ++y) ConvertRow(source, &picture->BitPlanes, depth, d, base, y);
+  RowConverter convert = ConverterFor(depth);
+  for (int y = 0; y < picture->Height; ++y) convert(source, &picture->BitPlanes, base, y);
 
   ReleasePlanes(&source);
   ReleaseColourTable(picture);

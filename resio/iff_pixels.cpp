@@ -3,26 +3,28 @@
 #include <cstddef>
 #include <cstring>
 
+#include "resio/bit_transpose.h"
 #include "resio/planes.h"
 
 namespace {
 
 constexpr int kMostPlanesPerColour = kMaxPlanes / 3;
 
-std::size_t PlaneStride(const Picture* picture) {
-  return static_cast<std::size_t>(picture->BitPlanes.RowCount) * picture->BitPlanes.BytesPerRow;
-}
-
 std::size_t ByteOffset(const Picture* picture, int x, int y) {
   return static_cast<std::size_t>(y) * picture->BitPlanes.BytesPerRow + static_cast<std::size_t>(x >> 3);
 }
 
-// Bit i of the result from the pixel's bit in plane i of the N planes that
-// start at `first`.
-template <int N>
-unsigned Gather(const std::uint8_t* first, std::size_t stride, int shift) {
-  unsigned value = 0;
-  for (int i = 0; i < N; ++i) value |= ((first[static_cast<std::size_t>(i) * stride] >> shift) & 1u) << i;
+// Bit i of the result from the pixel's bit in plane i of the P planes whose
+// slots start at `planes`. Eight plane bytes are put side by side and their
+// bits gathered with one multiplication: bit 8i of the shifted bytes lands in
+// bit 56 + i of the product, and no two partial products overlap.
+template <int P>
+unsigned GatherSlots(std::uint8_t* const* planes, std::size_t at, int shift) {
+  std::uint64_t bytes = 0;
+  for (int i = 0; i < P && i < 8; ++i) bytes |= std::uint64_t{planes[i][at]} << (8 * i);
+  bytes = (bytes >> shift) & 0x0101010101010101ULL;
+  unsigned value = static_cast<unsigned>((bytes * 0x0102040810204080ULL) >> 56);
+  for (int i = 8; i < P; ++i) value |= ((planes[i][at] >> shift) & 1u) << i;
   return value;
 }
 
@@ -31,7 +33,7 @@ unsigned PixelValue(const Picture* picture, int x, int y) {
   if constexpr (N == 0) {
     return 0;
   } else {
-    return Gather<N>(picture->BitPlanes.Plane[0] + ByteOffset(picture, x, y), PlaneStride(picture), 7 - (x & 7));
+    return GatherSlots<N>(picture->BitPlanes.Plane, ByteOffset(picture, x, y), 7 - (x & 7));
   }
 }
 
@@ -95,8 +97,8 @@ int ReadHalfBrightWide(std::uint8_t* colour, const Picture* picture, int x, int 
 // 1 << (8 - P). With more than eight planes only the eight most significant
 // count.
 template <int P>
-std::uint8_t Component(const std::uint8_t* first, std::size_t stride, int shift) {
-  unsigned value = Gather<P>(first, stride, shift);
+std::uint8_t Component(std::uint8_t* const* planes, std::size_t at, int shift) {
+  unsigned value = GatherSlots<P>(planes, at, shift);
   if constexpr (P <= 8)
     return static_cast<std::uint8_t>(value << (8 - P));
   else
@@ -109,12 +111,67 @@ int ReadTrueColour(std::uint8_t* colour, const Picture* picture, int x, int y) {
     Black(colour);
   } else {
     std::size_t at = ByteOffset(picture, x, y);
-    std::size_t stride = PlaneStride(picture);
     int shift = 7 - (x & 7);
-    colour[0] = Component<P>(*picture->RedPlanes + at, stride, shift);
-    colour[1] = Component<P>(*picture->GreenPlanes + at, stride, shift);
-    colour[2] = Component<P>(*picture->BluePlanes + at, stride, shift);
+    colour[0] = Component<P>(picture->RedPlanes, at, shift);
+    colour[1] = Component<P>(picture->GreenPlanes, at, shift);
+    colour[2] = Component<P>(picture->BluePlanes, at, shift);
   }
+  return 1;
+}
+
+// True colour read eight pixels at a time. Every true-colour pixel needs a
+// byte of each of its planes, and the same bytes serve the seven pixels
+// beside it, so the last group of eight decoded is kept, one per row slot:
+// rows read in turn (the display driver's rows, and its boxes of up to four
+// rows at reduced size) decode each group once. Program-wide, like the
+// readers' buffers: one thread.
+struct DecodedGroup {
+  const Picture* picture;
+  std::uint64_t planeChanges;  // PlaneChanges when decoded
+  std::uint32_t place;         // y and x / 8, as GroupPlace gives them
+  std::uint8_t red[8];         // of pixels x / 8 * 8 + 0 ... 7
+  std::uint8_t green[8];
+  std::uint8_t blue[8];
+};
+constexpr int kRowSlots = 4;
+DecodedGroup decodedGroups[kRowSlots];
+
+constexpr std::uint32_t GroupPlace(int x, int y) {
+  return static_cast<std::uint32_t>(y) << 16 | static_cast<std::uint32_t>(x >> 3);
+}
+
+// The components of eight pixels from P planes, pixel 0 first.
+template <int P>
+void DecodeComponents(std::uint8_t* const* planes, std::size_t at, std::uint8_t* out) {
+  std::uint64_t bytes = 0;
+  for (int i = 0; i < P; ++i) bytes |= std::uint64_t{planes[i][at]} << (8 * i);
+  // Byte 7 - j holds pixel j's P-bit value; shifted up, its first plane
+  // weighs 1 << (8 - P), and byte j of the swapped word is pixel j's.
+  std::uint64_t values = PlanesToValues(bytes) << (8 - P);
+  values = __builtin_bswap64(values & (0x0101010101010101ULL * ((0xFFu << (8 - P)) & 0xFFu)));
+  std::memcpy(out, &values, 8);
+}
+
+// Apart from the reading, so that the common case needs no registers saved.
+template <int P>
+[[gnu::noinline]] void DecodeGroup(DecodedGroup& group, const Picture* picture, int x, int y) {
+  std::size_t at = static_cast<std::size_t>(y) * picture->BitPlanes.BytesPerRow + static_cast<std::size_t>(x >> 3);
+  DecodeComponents<P>(picture->RedPlanes, at, group.red);
+  DecodeComponents<P>(picture->GreenPlanes, at, group.green);
+  DecodeComponents<P>(picture->BluePlanes, at, group.blue);
+  group.picture = picture;
+  group.planeChanges = PlaneChanges;
+  group.place = GroupPlace(x, y);
+}
+
+template <int P>
+int ReadTrueColourGroups(std::uint8_t* colour, const Picture* picture, int x, int y) {
+  DecodedGroup& group = decodedGroups[y & (kRowSlots - 1)];
+  if (group.place != GroupPlace(x, y) || group.picture != picture || group.planeChanges != PlaneChanges)
+    DecodeGroup<P>(group, picture, x, y);
+  colour[0] = group.red[x & 7];
+  colour[1] = group.green[x & 7];
+  colour[2] = group.blue[x & 7];
   return 1;
 }
 
@@ -164,9 +221,9 @@ PixelFunction HalfBrightPixelFunction(int planes, int colourCount) {
 
 PixelFunction TrueColourPixelFunction(int planesPerColour) {
   static constexpr PixelFunction kByPlanes[kMostPlanesPerColour + 1] = {
-      ReadTrueColour<0>, ReadTrueColour<1>, ReadTrueColour<2>, ReadTrueColour<3>,
-      ReadTrueColour<4>, ReadTrueColour<5>, ReadTrueColour<6>, ReadTrueColour<7>,
-      ReadTrueColour<8>, ReadTrueColour<9>, ReadTrueColour<10>,
+      ReadTrueColour<0>,       ReadTrueColourGroups<1>, ReadTrueColourGroups<2>, ReadTrueColourGroups<3>,
+      ReadTrueColourGroups<4>, ReadTrueColourGroups<5>, ReadTrueColourGroups<6>, ReadTrueColourGroups<7>,
+      ReadTrueColourGroups<8>, ReadTrueColour<9>,       ReadTrueColour<10>,
   };
   if (planesPerColour < 0 || planesPerColour > kMostPlanesPerColour) return nullptr;
   return kByPlanes[planesPerColour];

@@ -1,6 +1,4 @@
-// Pixel functions of IFF pictures. Planes are read through the layout of
-// their block: plane i of a group lies i * RowCount * BytesPerRow bytes after
-// the group's first plane.
+// Pixel functions of IFF pictures, over the picture's plane slots.
 #pragma once
 
 #include "resio/picture.h"

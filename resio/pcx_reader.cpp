@@ -95,6 +95,12 @@ int ReadPcxInto(std::FILE* file, Picture* picture) {
 
   std::uint32_t lineLength = rowBytes * picture->PcxPlanes;
   std::uint64_t planeBytes = std::uint64_t{rowBytes} * static_cast<std::uint64_t>(height);
+  // One data byte gives at most 63 / 2 bytes of lines: a file too short for
+  // its lines fails now, as it would at its end, before a large allocation.
+  std::int64_t length = FileLength(file);
+  if (length < 0 || static_cast<std::uint64_t>(length - static_cast<std::int64_t>(kHeaderSize)) * 32 <
+                        planeBytes * picture->PcxPlanes)
+    return 0;
   lineBuffer = static_cast<std::uint8_t*>(MemAlloc(lineLength, 0));
   if (lineBuffer == nullptr) return Raise(kModule, 161, ErrNoMemory);
   lineBufferSize = lineLength;

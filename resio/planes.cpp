@@ -4,6 +4,8 @@
 
 #include "resio/global_block.h"
 
+std::uint64_t PlaneChanges = 0;
+
 void InitPlanes(BitPlanes* planes, int planeCount, int width, int height) {
   planes->BytesPerRow = PlaneRowBytes(width);
   planes->RowCount = static_cast<std::int16_t>(height);
@@ -13,6 +15,7 @@ void InitPlanes(BitPlanes* planes, int planeCount, int width, int height) {
 }
 
 int AllocPlanes(BitPlanes* planes, int width, int height, int planeCount) {
+  ++PlaneChanges;
   InitPlanes(planes, planeCount, width, height);
   if (planeCount < 0 || planeCount > kMaxPlanes || width < 0 || width > INT16_MAX || height < 0 || height > INT16_MAX)
     return 0;
@@ -25,6 +28,7 @@ int AllocPlanes(BitPlanes* planes, int width, int height, int planeCount) {
 }
 
 void ReleasePlanes(BitPlanes* planes) {
+  ++PlaneChanges;
   FreeGlobalBlock(planes->Plane[0]);
   // Every slot, not only PlaneCount of them: PCX pictures fill slots without
   // counting them.
@@ -41,6 +45,7 @@ std::uint32_t ReadPlaneValue(const BitPlanes* planes, int x, int y) {
 }
 
 void WritePlaneValue(BitPlanes* planes, int x, int y, std::uint32_t value) {
+  ++PlaneChanges;
   std::size_t offset = static_cast<std::size_t>(y) * planes->BytesPerRow + static_cast<std::size_t>(x >> 3);
   auto mask = static_cast<std::uint8_t>(0x80 >> (x & 7));
   for (int i = 0; i < planes->PlaneCount; ++i) {

@@ -18,6 +18,10 @@ void InitPlanes(BitPlanes* planes, int planeCount, int width, int height);
 int AllocPlanes(BitPlanes* planes, int width, int height, int planeCount);
 void ReleasePlanes(BitPlanes* planes);
 
+// Counts every allocation, release and WritePlaneValue of planes, so that
+// pixels decoded from planes and kept for later can tell they are stale.
+extern std::uint64_t PlaneChanges;
+
 // Bit i of the result is the pixel's bit in plane i, for i below PlaneCount.
 std::uint32_t ReadPlaneValue(const BitPlanes* planes, int x, int y);
 void WritePlaneValue(BitPlanes* planes, int x, int y, std::uint32_t value);

@@ -5,6 +5,7 @@
 #include "exec/memory.h"
 #include "resio/file_io.h"
 #include "resio/global_block.h"
+#include "resio/large_pages.h"
 #include "resio/readers.h"
 
 namespace {
@@ -19,13 +20,25 @@ int ReadRgb(std::uint8_t* colour, const Picture* picture, int x, int y) {
   return 1;
 }
 
+// Stored blue, green, red to red, green, blue, 0, a word at a time: the
+// word read is blue | green << 8 | red << 16 | x << 24, and swapping the
+// bytes of it shifted up by 8 gives red | green << 8 | blue << 16.
+std::uint32_t Reordered(std::uint32_t stored) { return __builtin_bswap32(stored << 8); }
+
 template <int BytesPerPixel>
 void ConvertRow(const std::uint8_t* from, std::uint8_t* to, std::size_t width) {
-  for (std::size_t x = 0; x < width; ++x, from += BytesPerPixel, to += 4) {
-    to[0] = from[2];
-    to[1] = from[1];
-    to[2] = from[0];
-    to[3] = 0;
+  // A 3-byte pixel's word reaches into the next pixel; the last one is
+  // taken byte by byte so that nothing past the row is read.
+  std::size_t whole = BytesPerPixel == 4 ? width : width - 1;
+  for (std::size_t x = 0; x < whole; ++x, from += BytesPerPixel, to += 4) {
+    std::uint32_t stored;
+    std::memcpy(&stored, from, 4);
+    std::uint32_t rgb = Reordered(stored);
+    std::memcpy(to, &rgb, 4);
+  }
+  if (whole < width) {
+    std::uint32_t rgb = from[2] | from[1] << 8 | from[0] << 16;
+    std::memcpy(to, &rgb, 4);
   }
 }
 
@@ -68,6 +81,7 @@ int ReadTgaInto(std::FILE* file, Picture* picture) {
 
   picture->RgbPixels = static_cast<std::uint8_t*>(MemAlloc(PixelBytes(picture), 0));
   if (picture->RgbPixels == nullptr) return 0;
+  PreferLargePages(picture->RgbPixels, PixelBytes(picture));
   auto* row = static_cast<std::uint8_t*>(MemAlloc(static_cast<std::uint32_t>(rowBytes), 0));
   if (row == nullptr) return 0;
   int read = ReadRows(file, picture, row, rowBytes, bytesPerPixel);

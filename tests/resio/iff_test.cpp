@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "exec/errors.h"
+#include "resio/planes.h"
 #include "tests/resio/picture_testing.h"
 #include "tests/support/ilbm_builder.h"
 
@@ -321,6 +322,74 @@ TEST(IffColourModes, HoldAndModifyNeedsAColourTable) {
   ASSERT_NE(loaded.picture, nullptr);
   EXPECT_EQ(loaded.picture->PlanesPerColour, 2);  // plain true colour, 6 / 3 planes per component
   EXPECT_EQ(loaded.picture->BitPlanes.PlaneCount, 6);
+}
+
+}  // namespace
+
+namespace {
+
+// True-colour pictures are read through decoded groups of eight pixels kept
+// between calls; the colours must not depend on the order of the reads.
+Bytes TrueColourPicture(int width, int height, int planes, std::uint32_t seed) {
+  IlbmHeader h{static_cast<std::uint16_t>(width), static_cast<std::uint16_t>(height), static_cast<std::uint8_t>(planes), 0, 1};
+  Values values(static_cast<std::size_t>(height));
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      values[static_cast<std::size_t>(y)].push_back((static_cast<std::uint32_t>(x * 40503 + y * 9973) * seed) >> 5);
+  return IffForm("ILBM", {BmhdChunk(h), BodyChunk(h, values)});
+}
+
+TEST(IffTrueColour, ColoursDoNotDependOnTheOrderOfReads) {
+  for (int planes : {3, 12, 18, 24}) {
+    SCOPED_TRACE(planes);
+    Loaded loaded = LoadBytes(TrueColourPicture(21, 7, planes, 2654435761u));
+    ASSERT_NE(loaded.picture, nullptr);
+    std::vector<Rgb> inOrder = ReadAll(*loaded.picture);
+    // Columns first, rows in steps that share row slots, then backwards.
+    for (int x = 0; x < 21; ++x)
+      for (int y = 0; y < 7; ++y) ASSERT_EQ(ReadAt(*loaded.picture, x, y).rgb, inOrder[static_cast<std::size_t>(y * 21 + x)]);
+    for (int i = 21 * 7; i-- > 0;)
+      ASSERT_EQ(ReadAt(*loaded.picture, i % 21, i / 21).rgb, inOrder[static_cast<std::size_t>(i)]);
+    for (int y = 0; y < 7; y += 4)
+      for (int x = 0; x < 21; ++x) ASSERT_EQ(ReadAt(*loaded.picture, x, y).rgb, inOrder[static_cast<std::size_t>(y * 21 + x)]);
+  }
+}
+
+TEST(IffTrueColour, AnotherPictureNeverShowsTheColoursOfAnEarlierOne) {
+  Bytes first = TrueColourPicture(9, 2, 24, 2654435761u);
+  Bytes second = TrueColourPicture(9, 2, 24, 40503u);
+  Loaded a = LoadBytes(first);
+  ASSERT_NE(a.picture, nullptr);
+  std::vector<Rgb> firstColours = ReadAll(*a.picture);
+  a.picture.reset();
+  // Likely in the same memory as the first.
+  Loaded b = LoadBytes(second);
+  ASSERT_NE(b.picture, nullptr);
+  Rgb seen = ReadAt(*b.picture, 0, 0).rgb;
+  std::vector<Rgb> secondColours = ReadAll(*b.picture);
+  EXPECT_EQ(seen, secondColours[0]);
+  EXPECT_NE(firstColours, secondColours);
+
+  // Two pictures read in turn.
+  Loaded c = LoadBytes(first);
+  ASSERT_NE(c.picture, nullptr);
+  for (int i = 0; i < 18; ++i) {
+    ASSERT_EQ(ReadAt(*b.picture, i % 9, i / 9).rgb, secondColours[static_cast<std::size_t>(i)]);
+    ASSERT_EQ(ReadAt(*c.picture, i % 9, i / 9).rgb, firstColours[static_cast<std::size_t>(i)]);
+  }
+}
+
+TEST(IffTrueColour, GroupsMatchThePlanesBitByBit) {
+  Loaded loaded = LoadBytes(TrueColourPicture(19, 5, 24, 2246822519u));
+  ASSERT_NE(loaded.picture, nullptr);
+  const Picture& p = *loaded.picture;
+  for (int y = 0; y < 5; ++y) {
+    for (int x = 0; x < 19; ++x) {
+      std::uint32_t v = ReadPlaneValue(&p.BitPlanes, x, y);
+      ASSERT_EQ(ReadAt(p, x, y).rgb, (Rgb{static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v >> 8),
+                                          static_cast<std::uint8_t>(v >> 16)}));
+    }
+  }
 }
 
 }  // namespace

@@ -1,0 +1,138 @@
+// For each format: load a 4000 x 3000 picture and read every pixel through
+// its pixel function. Beside it, in the same run, stb_image loading the same
+// BMP and TGA files (and reading its result once), and a plain copy of as
+// many bytes as an RGB picture of that size holds.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "bench_pictures.h"
+#include "resio/load_picture.h"
+
+#include <stb/stb_image.h>
+
+namespace {
+
+using bench_pictures::kHeight;
+using bench_pictures::kWidth;
+constexpr double kPixels = double{kWidth} * kHeight;
+
+void SetPerPixel(benchmark::State& state) {
+  state.counters["ns_per_pixel"] =
+      benchmark::Counter(kPixels, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void LoadAndRead(benchmark::State& state, std::string path) {
+  for (auto _ : state) {
+    std::int32_t status = 0;
+    Picture* picture = LoadPicture(path.data(), &status);
+    if (picture == nullptr) {
+      state.SkipWithError("the picture did not load");
+      return;
+    }
+    unsigned sum = 0;
+    for (int y = 0; y < picture->Height; ++y) {
+      for (int x = 0; x < picture->Width; ++x) {
+        std::uint8_t colour[4];
+        picture->ReadPixel(colour, picture, x, y);
+        sum += colour[0] + colour[1] + colour[2];
+      }
+    }
+    benchmark::DoNotOptimize(sum);
+    FreePicture(picture);
+  }
+  SetPerPixel(state);
+}
+
+void StbLoad(benchmark::State& state, std::string path) {
+  for (auto _ : state) {
+    int width = 0, height = 0, channels = 0;
+    stbi_uc* pixels = stbi_load(path.c_str(), &width, &height, &channels, 3);
+    if (pixels == nullptr) {
+      state.SkipWithError(stbi_failure_reason());
+      return;
+    }
+    unsigned sum = 0;
+    std::size_t bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3;
+    for (std::size_t i = 0; i < bytes; i += 3) sum += pixels[i] + pixels[i + 1] + pixels[i + 2];
+    benchmark::DoNotOptimize(sum);
+    stbi_image_free(pixels);
+  }
+  SetPerPixel(state);
+}
+
+void CopyRgbBytes(benchmark::State& state) {
+  std::size_t bytes = static_cast<std::size_t>(kPixels) * 3;
+  std::vector<std::uint8_t> from(bytes, 1), to(bytes);
+  for (auto _ : state) {
+    std::memcpy(to.data(), from.data(), bytes);
+    benchmark::ClobberMemory();
+  }
+  SetPerPixel(state);
+}
+
+// Remembers each benchmark's time per pixel for the summary.
+class SummaryReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) {
+      auto it = run.counters.find("ns_per_pixel");
+      if (!run.error_occurred && it != run.counters.end()) perPixel[run.benchmark_name()] = it->second.value * 1e9;
+    }
+  }
+  std::map<std::string, double> perPixel;
+};
+
+void PrintSummary(const std::vector<bench_pictures::PictureFile>& files, const SummaryReporter& reporter) {
+  auto find = [&](const std::string& name) {
+    auto it = reporter.perPixel.find(name);
+    return it == reporter.perPixel.end() ? -1.0 : it->second;
+  };
+  double copy = find("copy_rgb_bytes");
+  std::printf("\n%-20s %10s %10s %10s %12s %12s\n", "picture", "bytes", "ours ns/px", "stb ns/px", "ours/stb", "ours/copy");
+  for (const auto& f : files) {
+    double ours = find("load_and_read/" + f.name);
+    double stb = f.stbReads ? find("stb_image/" + f.name) : -1.0;
+    std::printf("%-20s %10ld %10.2f ", f.name.c_str(), f.bytes, ours);
+    if (stb > 0)
+      std::printf("%10.2f %12.2f ", stb, ours / stb);
+    else
+      std::printf("%10s %12s ", "-", "-");
+    std::printf("%12.1f\n", copy > 0 ? ours / copy : -1.0);
+  }
+  std::printf("%-20s %10s %10.3f\n", "copy_rgb_bytes", "", copy);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+
+  char pattern[] = "/tmp/bench-readers-XXXXXX";
+  if (mkdtemp(pattern) == nullptr) return 1;
+  std::string directory = pattern;
+  std::fprintf(stderr, "making the pictures in %s ...\n", directory.c_str());
+  std::vector<bench_pictures::PictureFile> files = bench_pictures::MakePictures(directory);
+
+  for (const auto& f : files) {
+    benchmark::RegisterBenchmark(("load_and_read/" + f.name).c_str(), LoadAndRead, f.path)->Unit(benchmark::kMillisecond);
+    if (f.stbReads)
+      benchmark::RegisterBenchmark(("stb_image/" + f.name).c_str(), StbLoad, f.path)->Unit(benchmark::kMillisecond);
+  }
+  benchmark::RegisterBenchmark("copy_rgb_bytes", CopyRgbBytes)->Unit(benchmark::kMillisecond);
+
+  SummaryReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  PrintSummary(files, reporter);
+  benchmark::Shutdown();
+  std::filesystem::remove_all(directory);
+  return 0;
+}

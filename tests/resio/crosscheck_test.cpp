@@ -1,0 +1,221 @@
+// Pictures made by netpbm and ImageMagick decode to the pixels those tools'
+// own readers give. Differences the readers decide on purpose are stated
+// with each case.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <random>
+
+#include "exec/errors.h"
+#include "tests/resio/picture_testing.h"
+#include "tests/resio/run_tool.h"
+
+namespace {
+
+using namespace picture_testing;
+
+constexpr int kWidth = 37;
+constexpr int kHeight = 23;
+
+struct Pnm {
+  int width = 0, height = 0, maxval = 0;
+  std::vector<Rgb> pixels;
+};
+
+// Binary PBM, PGM and PPM as netpbm and ImageMagick write them.
+bool ReadPnm(const std::string& path, Pnm* pnm) {
+  Bytes bytes = ReadFileBytes(path);
+  std::size_t at = 0;
+  auto number = [&]() {
+    while (at < bytes.size() && std::isspace(bytes[at])) ++at;
+    int value = 0;
+    while (at < bytes.size() && std::isdigit(bytes[at])) value = value * 10 + (bytes[at++] - '0');
+    return value;
+  };
+  if (bytes.size() < 2 || bytes[0] != 'P') return false;
+  char kind = static_cast<char>(bytes[1]);
+  at = 2;
+  pnm->width = number();
+  pnm->height = number();
+  pnm->maxval = kind == '4' ? 1 : number();
+  ++at;
+  pnm->pixels.clear();
+  for (int y = 0; y < pnm->height; ++y) {
+    for (int x = 0; x < pnm->width; ++x) {
+      if (kind == '4') {
+        std::size_t byte = at + static_cast<std::size_t>(y) * ((pnm->width + 7) / 8) + x / 8;
+        bool black = byte < bytes.size() && ((bytes[byte] >> (7 - x % 8)) & 1);
+        std::uint8_t v = black ? 0 : 255;
+        pnm->pixels.push_back(Rgb{v, v, v});
+      } else if (kind == '5') {
+        std::uint8_t v = bytes.at(at++);
+        pnm->pixels.push_back(Rgb{v, v, v});
+      } else if (kind == '6') {
+        pnm->pixels.push_back(Rgb{bytes.at(at), bytes.at(at + 1), bytes.at(at + 2)});
+        at += 3;
+      } else {
+        return false;
+      }
+    }
+  }
+  if (kind == '4') pnm->maxval = 255;
+  return true;
+}
+
+void WritePpm(const std::string& path, const std::vector<Rgb>& pixels) {
+  std::ofstream out(path, std::ios::binary);
+  out << "P6\n" << kWidth << " " << kHeight << "\n255\n";
+  for (const Rgb& c : pixels) out.put(static_cast<char>(c.r)).put(static_cast<char>(c.g)).put(static_cast<char>(c.b));
+}
+
+// A picture of `colours` distinct colours (0: a smooth full-colour picture).
+std::vector<Rgb> Fixture(int colours) {
+  std::vector<Rgb> pixels;
+  std::mt19937 random(static_cast<unsigned>(colours) + 11);
+  std::vector<Rgb> palette;
+  for (int i = 0; i < colours; ++i)
+    palette.push_back(Rgb{static_cast<std::uint8_t>(random()), static_cast<std::uint8_t>(random()),
+                          static_cast<std::uint8_t>(random())});
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) {
+      if (colours == 0) {
+        pixels.push_back(Rgb{static_cast<std::uint8_t>(x * 7), static_cast<std::uint8_t>(y * 11 + x),
+                             static_cast<std::uint8_t>((x * y) % 256)});
+      } else {
+        // Every colour appears, in runs and alone, so both codings are used.
+        int i = (y * kWidth + x) < colours ? y * kWidth + x : ((x / 3) * 5 + y * 3 + (x * y) % 4) % colours;
+        pixels.push_back(palette[static_cast<std::size_t>(i)]);
+      }
+    }
+  }
+  return pixels;
+}
+
+enum class Relation {
+  Same,
+  RowsReversed,  // the TGA reader keeps file row order; netpbm honours the origin bit
+  // Hold-and-modify components are held in 4 (or 6) bits and shown shifted
+  // up; netpbm keeps the colour table's 8 bits and, when it modifies a
+  // component, the low bits the held colour had. Only the high bits agree.
+  HoldAndModify4,
+  HoldAndModify6,
+};
+
+struct CrossCase {
+  const char* what;
+  int colours;
+  std::vector<std::string> maker;  // writes the picture to standard output
+  std::vector<std::string> reader;
+  Relation relation = Relation::Same;
+  int formatMode = 0;  // the picture's FormatMode: compression, display mode
+};
+
+std::string ImageMagick() { return access("/usr/bin/convert", X_OK) == 0 ? "/usr/bin/convert" : "convert"; }
+
+class CrossCheck : public ::testing::TestWithParam<CrossCase> {
+ protected:
+  ScratchDir dir;
+};
+
+Rgb HighBits(Rgb c, int bits) {
+  auto mask = static_cast<std::uint8_t>(0xFF << (8 - bits));
+  return Rgb{static_cast<std::uint8_t>(c.r & mask), static_cast<std::uint8_t>(c.g & mask),
+             static_cast<std::uint8_t>(c.b & mask)};
+}
+
+TEST_P(CrossCheck, DecodesToThePixelsOfTheToolsOwnReader) {
+  const CrossCase& c = GetParam();
+  std::string source = dir.Join("source.ppm");
+  std::string picture = dir.Join("picture");
+  std::string decoded = dir.Join("decoded.pnm");
+  WritePpm(source, Fixture(c.colours));
+  std::vector<std::string> maker = c.maker;
+  for (std::string& a : maker)
+    if (a == "IN") a = source;
+  std::vector<std::string> reader = c.reader;
+  for (std::string& a : reader)
+    if (a == "IN") a = picture;
+  ASSERT_EQ(RunTool(maker, maker.back() == source ? "" : source, picture), 0);
+  ASSERT_EQ(RunTool(reader, reader.back() == picture ? "" : picture, decoded), 0);
+  Pnm theirs;
+  ASSERT_TRUE(ReadPnm(decoded, &theirs));
+  ASSERT_EQ(theirs.maxval, 255);
+
+  Loaded loaded = LoadBytes(ReadFileBytes(picture));
+  ASSERT_NE(loaded.picture, nullptr) << "status " << loaded.status;
+  ASSERT_EQ(loaded.picture->Width, theirs.width);
+  ASSERT_EQ(loaded.picture->Height, theirs.height);
+  EXPECT_EQ(loaded.picture->FormatMode & 0xFFFF, c.formatMode);
+  std::vector<Rgb> ours = ReadAll(*loaded.picture);
+  int differing = 0;
+  for (int y = 0; y < theirs.height; ++y) {
+    for (int x = 0; x < theirs.width; ++x) {
+      Rgb mine = ours[static_cast<std::size_t>(y * theirs.width + x)];
+      int theirY = c.relation == Relation::RowsReversed ? theirs.height - 1 - y : y;
+      Rgb their = theirs.pixels[static_cast<std::size_t>(theirY * theirs.width + x)];
+      if (c.relation == Relation::HoldAndModify4 || c.relation == Relation::HoldAndModify6) {
+        int bits = c.relation == Relation::HoldAndModify4 ? 4 : 6;
+        EXPECT_EQ(mine, HighBits(mine, bits));
+        their = HighBits(their, bits);
+      }
+      differing += mine == their ? 0 : 1;
+    }
+  }
+  EXPECT_EQ(differing, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tools, CrossCheck,
+    ::testing::Values(
+        CrossCase{"bmp_1_bit", 2, {"ppmtobmp", "-bpp=1", "IN"}, {"bmptopnm", "IN"}},
+        CrossCase{"bmp_4_bits", 16, {"ppmtobmp", "-bpp=4", "IN"}, {"bmptopnm", "IN"}},
+        CrossCase{"bmp_8_bits", 256, {"ppmtobmp", "-bpp=8", "IN"}, {"bmptopnm", "IN"}},
+        CrossCase{"bmp_24_bits", 0, {"ppmtobmp", "-bpp=24", "IN"}, {"bmptopnm", "IN"}},
+        CrossCase{"bmp_os2_1_bit", 2, {"ppmtobmp", "-os2", "-bpp=1", "IN"}, {"bmptopnm", "IN"}},
+        CrossCase{"bmp_os2_4_bits", 16, {"ppmtobmp", "-os2", "-bpp=4", "IN"}, {"bmptopnm", "IN"}},
+        CrossCase{"bmp_os2_8_bits", 256, {"ppmtobmp", "-os2", "-bpp=8", "IN"}, {"bmptopnm", "IN"}},
+        CrossCase{"bmp_os2_24_bits", 0, {"ppmtobmp", "-os2", "-bpp=24", "IN"}, {"bmptopnm", "IN"}},
+        // ImageMagick codes the row padding too, which bmptopnm refuses
+        // ("too many pixels"), so its own reader is the reference here.
+        CrossCase{"bmp_rle8_imagemagick", 256, {ImageMagick(), "IN", "-type", "Palette", "-compress", "RLE", "bmp3:-"},
+                  {ImageMagick(), "IN", "ppm:-"}, Relation::Same, 1},
+        CrossCase{"pcx_16_colours_default", 16, {"ppmtopcx", "IN"}, {"pcxtoppm", "IN"}},
+        CrossCase{"pcx_4_planes", 16, {"ppmtopcx", "-planes=4", "IN"}, {"pcxtoppm", "IN"}},
+        CrossCase{"pcx_packed_2_bits", 4, {"ppmtopcx", "-packed", "IN"}, {"pcxtoppm", "IN"}},
+        CrossCase{"pcx_packed_1_bit", 2, {"ppmtopcx", "-packed", "IN"}, {"pcxtoppm", "IN"}},
+        CrossCase{"pcx_8_bits_forced", 16, {"ppmtopcx", "-8bit", "IN"}, {"pcxtoppm", "IN"}},
+        CrossCase{"pcx_256_colours", 256, {"ppmtopcx", "IN"}, {"pcxtoppm", "IN"}},
+        // Read from standard input, so that no identification field is written.
+        CrossCase{"tga_24_bits", 0, {"pamtotga", "-rgb", "-norle"}, {"tgatoppm", "IN"}, Relation::RowsReversed},
+        CrossCase{"ilbm_16_colours", 16, {"ppmtoilbm", "IN"}, {"ilbmtoppm", "IN"}},
+        CrossCase{"ilbm_16_colours_compressed", 16, {"ppmtoilbm", "-compress", "IN"}, {"ilbmtoppm", "IN"}},
+        CrossCase{"ilbm_16_colours_uncompressed", 16, {"ppmtoilbm", "-nocompress", "IN"}, {"ilbmtoppm", "IN"}},
+        CrossCase{"ilbm_256_colours", 256, {"ppmtoilbm", "IN"}, {"ilbmtoppm", "IN"}},
+        CrossCase{"ilbm_24_planes", 0, {"ppmtoilbm", "-24force", "IN"}, {"ilbmtoppm", "IN"}},
+        CrossCase{"ilbm_ham6", 0, {"ppmtoilbm", "-ham6", "IN"}, {"ilbmtoppm", "IN"}, Relation::HoldAndModify4, 0x800},
+        CrossCase{"ilbm_ham8", 0, {"ppmtoilbm", "-ham8", "IN"}, {"ilbmtoppm", "IN"}, Relation::HoldAndModify6, 0x800}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+// Refusals the readers decide: netpbm reads these, the readers do not.
+TEST(CrossCheckRefusals, PackedFourBitAndTwentyFourBitPcx) {
+  ScratchDir dir;
+  std::string source = dir.Join("source.ppm");
+  std::string picture = dir.Join("picture.pcx");
+  WritePpm(source, Fixture(0));
+  ASSERT_EQ(RunTool({"ppmtopcx", source}, "", picture), 0);
+  RaisedErrors errors;
+  Loaded truecolour = LoadBytes(ReadFileBytes(picture));
+  EXPECT_EQ(truecolour.picture, nullptr);
+  EXPECT_EQ(errors.Places(), std::vector<std::string>{Place("resio/LOADPCX", 193, ErrUnsupported)});
+
+  // Four bits in one plane load as one bit plane: values 0 and 1.
+  WritePpm(source, Fixture(16));
+  ASSERT_EQ(RunTool({"ppmtopcx", "-packed", source}, "", picture), 0);
+  Loaded packed = LoadBytes(ReadFileBytes(picture));
+  ASSERT_NE(packed.picture, nullptr);
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) ASSERT_LE(ReadAt(*packed.picture, x, y).result, 1);
+}
+
+}  // namespace

@@ -1,0 +1,109 @@
+// vistrel --info and --export, run as the program, without a display.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "tests/resio/picture_testing.h"
+#include "tests/resio/reference_png.h"
+#include "tests/resio/run_tool.h"
+#include "tests/resio/sample_files.h"
+
+namespace {
+
+using namespace picture_testing;
+
+const std::string kVistrel = std::string(ORVO_BINARY_DIR) + "/viewer/vistrel";
+
+std::string Text(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream all;
+  all << in.rdbuf();
+  return all.str();
+}
+
+fixtures::Bytes Sample(const std::string& name) {
+  for (const auto& s : sample_files::EveryVariant())
+    if (s.name == name) return s.bytes;
+  return {};
+}
+
+class VistrelCommand : public ::testing::Test {
+ protected:
+  int Run(std::vector<std::string> args) {
+    args.insert(args.begin(), kVistrel);
+    return RunTool(args, "", dir.Join("out.txt"), dir.Join("err.txt"));
+  }
+  std::string Out() { return Text(dir.Join("out.txt")); }
+  std::string Err() { return Text(dir.Join("err.txt")); }
+
+  ScratchDir dir;
+};
+
+TEST_F(VistrelCommand, InfoPrintsTheFiveFactsOfEachPicture) {
+  std::string bmp = dir.Write("a.bmp", Sample("bmp24"));
+  std::string ham = dir.Write("b.iff", Sample("ilbmHam6"));
+  std::string pcx = dir.Write("c.pcx", Sample("pcx4planar"));
+  std::string tga = dir.Write("d.tga", Sample("tga32"));
+  ASSERT_EQ(Run({"--headless", "--info", bmp, ham, pcx, tga}), 0) << Err();
+  EXPECT_EQ(Out(), bmp + "\n  Type        BMP\n  Size        5x3\n  Bits/pixel  24\n  Bit planes  1\n  Palette     No\n" +
+                       ham + "\n  Type        IFF\n  Size        5x3\n  Bits/pixel  6\n  Bit planes  12\n  Palette     No\n" +
+                       pcx + "\n  Type        PCX\n  Size        5x3\n  Bits/pixel  4\n  Bit planes  4\n  Palette     Yes\n" +
+                       tga + "\n  Type        TGA\n  Size        5x3\n  Bits/pixel  24\n  Bit planes  0\n  Palette     No\n");
+}
+
+TEST_F(VistrelCommand, InfoSaysCannotLoadFileAndFailsButGoesOn) {
+  std::string bmp = dir.Write("a.bmp", Sample("bmp8"));
+  std::string bad = dir.Write("bad.gif", {'G', 'I', 'F', '8', '9', 'a'});
+  EXPECT_EQ(Run({"--info", bad, dir.Join("missing.bmp"), bmp}), 1);
+  EXPECT_EQ(Err(), bad + ": Cannot load file\n" + dir.Join("missing.bmp") + ": Cannot load file\n");
+  EXPECT_NE(Out().find("Palette     Yes"), std::string::npos);
+  EXPECT_EQ(Run({"--info"}), 2);
+}
+
+TEST_F(VistrelCommand, ExportWritesThePixelsAsReadToPngOrPpm) {
+  for (const char* name : {"bmp8rle", "pcx2", "ilbm24", "tga24"}) {
+    SCOPED_TRACE(name);
+    fixtures::Bytes bytes = Sample(name);
+    std::string file = dir.Write(std::string(name) + ".pic", bytes);
+    Loaded loaded = LoadBytes(bytes);
+    ASSERT_NE(loaded.picture, nullptr);
+    std::vector<Rgb> expected = ReadAll(*loaded.picture);
+
+    ASSERT_EQ(Run({"--export", file, dir.Join("out.png")}), 0) << Err();
+    ReferencePicture png;
+    ASSERT_TRUE(ReadReferencePng(dir.Join("out.png"), &png));
+    EXPECT_EQ(png.width, 5);
+    EXPECT_EQ(png.height, 3);
+    EXPECT_EQ(png.pixels, expected);
+
+    ASSERT_EQ(Run({"--export", file, dir.Join("out.PPM")}), 0) << Err();
+    fixtures::Bytes ppm = ReadFileBytes(dir.Join("out.PPM"));
+    std::string header = "P6\n5 3\n255\n";
+    ASSERT_EQ(ppm.size(), header.size() + 45);
+    EXPECT_EQ(std::string(ppm.begin(), ppm.begin() + static_cast<long>(header.size())), header);
+    for (std::size_t i = 0; i < expected.size(); ++i)
+      EXPECT_EQ((Rgb{ppm[header.size() + 3 * i], ppm[header.size() + 3 * i + 1], ppm[header.size() + 3 * i + 2]}), expected[i]);
+  }
+}
+
+TEST_F(VistrelCommand, ExportRefusesWhatItCannotDoAndKeepsTheOldFile) {
+  std::string bmp = dir.Write("a.bmp", Sample("bmp24"));
+  std::string old = dir.Write("keep.png", {'o', 'l', 'd'});
+  EXPECT_EQ(Run({"--export", bmp, dir.Join("out.jpg")}), 2);
+  EXPECT_EQ(Run({"--export", bmp}), 2);
+  EXPECT_EQ(Run({"--export", dir.Join("missing.bmp"), old}), 1);
+  EXPECT_EQ(Err(), dir.Join("missing.bmp") + ": Cannot load file\n");
+  EXPECT_EQ(Text(old), "old");
+  EXPECT_EQ(Run({"--export", bmp, dir.Join("no-such-dir/out.png")}), 1);
+}
+
+TEST_F(VistrelCommand, HelpVersionAndTheRest) {
+  EXPECT_EQ(Run({"--help"}), 0);
+  EXPECT_NE(Out().find("--export FILE OUT"), std::string::npos);
+  EXPECT_EQ(Run({"--version"}), 0);
+  EXPECT_EQ(Out().rfind("vistrel ", 0), 0u);
+  EXPECT_EQ(Run({"--display=nonsense", "--info", "x"}), 2);
+}
+
+}  // namespace
