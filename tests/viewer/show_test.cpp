@@ -24,7 +24,7 @@ class ShowTest : public WindowTest {
   }
   // Started empty, then given the three names, so the show starts with Run.
   void StartWithThree(int repetitions, int delay) {
-    ASSERT_NE(Start({"-r" + std::to_string(repetitions), "-d" + std::to_string(delay)}), nullptr);
+    ASSERT_NE(Start({Option("-r", repetitions), Option("-d", delay)}), nullptr);
     for (const std::string* name : {&a_, &b_, &c_}) ASSERT_EQ(AddEntry(MainWindow, name->c_str()), 1);
   }
   std::string a_, b_, c_;

@@ -8,6 +8,7 @@
 #include "viewer/file_list/entries.h"
 #include "viewer/identifiers.h"
 #include "viewer/main_window/window_procedure.h"
+#include "viewer/startup.h"
 #include "viewer/state.h"
 
 namespace viewer_tests {
@@ -177,6 +178,30 @@ TEST_F(StartupTest, ClosingTheWindowEndsTheLoopWithCodeZero) {
   ASSERT_TRUE(PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE));
   EXPECT_EQ(message.message, WM_QUIT);
   EXPECT_EQ(message.wParam, 0u);
+}
+
+// The program's own loop: dialog keys reach the information window, and the
+// loop ends with the quit message's code once the window is closed.
+TEST_F(StartupTest, TheMessageLoopOffersMessagesToTheInformationWindowFirst) {
+  std::string picture = WritePicture("a.bmp", 5, 4);
+  ASSERT_NE(Start({picture}), nullptr);
+  ASSERT_TRUE(Choose(CmdInformation));
+  ASSERT_NE(InfoWindow, nullptr);
+  std::string typeAfterKeys;
+  platform::testing::WhenIdle([] {
+    platform::testing::PressKey(InfoWindow, VK_TAB, '\t');
+    platform::testing::PressKey(InfoWindow, VK_RETURN, '\r');
+    platform::testing::PressKey(InfoWindow, VK_ESCAPE, 27);
+  });
+  platform::testing::WhenIdle([&] {
+    char text[20] = {};
+    GetDlgItemTextA(InfoWindow, kTypeField, text, sizeof text);
+    typeAfterKeys = text;
+    platform::testing::ChooseMenuItem(MainWindow, CmdExit);
+  });
+  EXPECT_EQ(RunMessageLoop(), 0);
+  EXPECT_EQ(typeAfterKeys, "BMP");
+  EXPECT_EQ(MainWindow, nullptr);
 }
 
 }  // namespace

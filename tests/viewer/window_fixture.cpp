@@ -1,5 +1,7 @@
 #include "tests/viewer/window_fixture.h"
 
+#include <cstdio>
+
 #include "viewer/identifiers.h"
 #include "viewer/startup.h"
 #include "viewer/state.h"
@@ -44,6 +46,12 @@ bool WindowTest::Choose(UINT id) {
   bool chosen = platform::testing::ChooseMenuItem(MainWindow, id);
   Settle();
   return chosen;
+}
+
+std::string WindowTest::Option(const char* option, int value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%s%d", option, value);
+  return text;
 }
 
 std::string WindowTest::Title() { return platform::testing::WindowText(MainWindow); }

@@ -27,6 +27,8 @@ class WindowTest : public ViewerTest {
   static void Command(UINT id);  // chooses a menu item, whether enabled or not
   static bool Choose(UINT id);   // as the user does: false when the item is disabled
 
+  // "-r3" and the like.
+  static std::string Option(const char* option, int value);
   static std::string Title();
   static bool Enabled(UINT id);
   static bool PopupEnabled(int position);

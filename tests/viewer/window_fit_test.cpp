@@ -1,0 +1,181 @@
+// The window sized to the picture divided by the scale, the picture drawn
+// pixel-exact into it, and the off-screen copy that repaints it.
+#include "platform/backend.h"
+#include "platform/gdi.h"
+#include "platform/testing.h"
+#include "tests/support/bmp_builder.h"
+#include "tests/viewer/window_fixture.h"
+#include "viewer/identifiers.h"
+#include "viewer/state.h"
+
+namespace viewer_tests {
+namespace {
+
+class WindowFitTest : public WindowTest {
+ protected:
+  static int MinimumClientWidth() { return GetSystemMetrics(SM_CXMIN) - 2 * GetSystemMetrics(SM_CXBORDER); }
+};
+
+TEST_F(WindowFitTest, TheClientAreaIsThePictureDividedByTheScaleTruncated) {
+  struct Case {
+    int width, height, scale, clientWidth, clientHeight;
+  };
+  const Case cases[] = {
+      {1000, 800, 1, 1000, 800}, {1000, 800, 2, 500, 400}, {1000, 800, 3, 333, 266}, {1000, 800, 4, 250, 200},
+      {403, 301, 2, 201, 150},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " / " << c.scale);
+    std::string picture = WritePicture(Option("p", c.scale) + ".bmp", c.width, c.height);
+    if (MainWindow == nullptr) {
+      ASSERT_NE(Start(), nullptr);
+    }
+    Scale = c.scale;
+    platform::testing::AnswerFileDialog({picture});
+    ASSERT_TRUE(Choose(CmdOpen));
+    int width = 0, height = 0;
+    ClientSize(&width, &height);
+    EXPECT_EQ(width, c.clientWidth);
+    EXPECT_EQ(height, c.clientHeight);
+    EXPECT_EQ(Settings.ClientWidth, c.clientWidth);
+    EXPECT_EQ(Settings.Display.Rows, c.clientHeight);
+  }
+}
+
+TEST_F(WindowFitTest, AHundredByEightyPictureAtScalesTwoAndThree) {
+  std::string picture = WritePicture("p.bmp", 100, 80);
+  for (int scale : {2, 3}) {
+    SCOPED_TRACE(scale);
+    if (MainWindow == nullptr) {
+      ASSERT_NE(Start({Option("-", scale), picture}), nullptr);
+    }
+    Scale = scale;
+    Command(CmdRun);
+    EXPECT_EQ(LastFittedWidth, scale == 2 ? 50 : 33);
+    EXPECT_EQ(LastFittedHeight, scale == 2 ? 40 : 26);
+    int width = 0, height = 0;
+    ClientSize(&width, &height);
+    EXPECT_EQ(height, scale == 2 ? 40 : 26);
+    EXPECT_EQ(width, std::max(LastFittedWidth, MinimumClientWidth()));  // the window is held at its minimum
+  }
+}
+
+TEST_F(WindowFitTest, AVeryNarrowPictureIsHeldAtTheMinimumWidthAndDrawnAtItsLeft) {
+  std::string picture = WritePicture("narrow.bmp", 3, 20, {12, 34, 56});
+  ASSERT_NE(Start({picture}), nullptr);
+  RECT frame{};
+  GetWindowRect(MainWindow, &frame);
+  EXPECT_EQ(frame.right - frame.left, GetSystemMetrics(SM_CXMIN));
+  int width = 0, height = 0;
+  ClientSize(&width, &height);
+  EXPECT_GT(width, 3);
+  EXPECT_EQ(height, 20);
+  for (int y : {0, 19})
+    for (int x : {0, 2}) EXPECT_EQ(Pixel(x, y), 0x0C2238u) << x << "," << y;
+  EXPECT_NE(Pixel(width - 1, 10), 0x0C2238u);  // beyond the picture
+}
+
+TEST_F(WindowFitTest, APictureIsDrawnPixelExactAndRepaintedFromTheOffscreenCopy) {
+  const int w = 7, h = 5;
+  std::vector<std::vector<fixtures::Rgb>> rows(h, std::vector<fixtures::Rgb>(w));
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      rows[y][x] = {static_cast<std::uint8_t>(x * 30), static_cast<std::uint8_t>(y * 50), static_cast<std::uint8_t>(x * y)};
+  fixtures::BmpFile bmp;
+  bmp.width = w;
+  bmp.height = h;
+  bmp.pixels = fixtures::BmpDirectPixels(24, w, rows);
+  std::string picture = WriteBytes("exact.bmp", bmp.Build());
+  ASSERT_NE(Start({picture}), nullptr);
+  auto check = [&] {
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        unsigned expected = (unsigned{rows[y][x].r} << 16) | (unsigned{rows[y][x].g} << 8) | rows[y][x].b;
+        ASSERT_EQ(Pixel(x, y), expected) << x << "," << y;
+      }
+  };
+  check();
+  // Paint something else over it; a repaint brings the picture back.
+  HDC dc = GetDC(MainWindow);
+  RECT all{0, 0, 200, 200};
+  FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+  ReleaseDC(MainWindow, dc);
+  EXPECT_EQ(Pixel(0, 0), 0u);
+  InvalidateRect(MainWindow, nullptr, FALSE);
+  Settle();
+  check();
+}
+
+TEST_F(WindowFitTest, APictureOfTheSameReducedSizeIsNotFittedAgain) {
+  std::string a = WritePicture("a.bmp", 300, 200);
+  std::string b = WritePicture("b.bmp", 300, 200);
+  ASSERT_NE(Start({a}), nullptr);
+  RECT frame{};
+  GetWindowRect(MainWindow, &frame);
+  SetWindowPos(MainWindow, nullptr, frame.left, frame.top, 400, 300, SWP_NOZORDER);
+  Settle();
+  // A size change remakes the off-screen copy, white.
+  InvalidateRect(MainWindow, nullptr, FALSE);
+  Settle();
+  EXPECT_EQ(Pixel(10, 10), 0xFFFFFFu);
+  platform::testing::AnswerFileDialog({b});
+  ASSERT_TRUE(Choose(CmdOpen));
+  GetWindowRect(MainWindow, &frame);
+  EXPECT_EQ(frame.right - frame.left, 400);
+  EXPECT_EQ(frame.bottom - frame.top, 300);
+}
+
+// On a 256-colour palette display an 8-bit picture is drawn with its own
+// palette; when another program has changed the system palette, coming to
+// the foreground realises it again and repaints.
+TEST_F(WindowFitTest, ComingToTheForegroundRealisesThePaletteAgain) {
+  platform::SetDisplayKind(platform::DisplayKind::Palette256);
+  fixtures::BmpFile bmp;
+  bmp.width = 120;  // wider than the narrowest window, so nothing is stretched
+  bmp.height = 2;
+  bmp.bitCount = 8;
+  for (int i = 0; i < 256; ++i)
+    bmp.palette.push_back({static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(255 - i), static_cast<std::uint8_t>(i / 2)});
+  std::vector<unsigned> row(120);
+  for (unsigned x = 0; x < 120; ++x) row[x] = 10 * x % 256;
+  bmp.pixels = fixtures::BmpIndexedPixels(8, 120, {row, row});
+  std::string picture = WriteBytes("indexed.bmp", bmp.Build());
+  ASSERT_NE(Start({picture}), nullptr);
+  EXPECT_EQ(PaletteDevice, 1);
+  EXPECT_EQ(Pixel(2, 0), 0x14EB0Au);  // colour 20 of its own table
+
+  WNDCLASSA other{};
+  other.lpfnWndProc = DefWindowProcA;
+  other.lpszClassName = "OtherProgram";
+  ASSERT_NE(RegisterClassA(&other), 0);
+  HWND intruder = CreateWindowExA(0, "OtherProgram", "other", WS_CAPTION, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
+  ShowWindow(intruder, SW_SHOW);
+  platform::testing::ActivateByUser(intruder);
+  Settle();
+  std::vector<std::uint8_t> grey(sizeof(LOGPALETTE) + 255 * sizeof(PALETTEENTRY));
+  auto* description = reinterpret_cast<LOGPALETTE*>(grey.data());
+  description->palVersion = 0x300;
+  description->palNumEntries = 256;
+  for (int i = 0; i < 256; ++i)
+    description->palPalEntry[i] = {static_cast<BYTE>(i), static_cast<BYTE>(i), static_cast<BYTE>(i), 0};
+  HPALETTE greys = CreatePalette(description);
+  HDC dc = GetDC(intruder);
+  HPALETTE previous = SelectPalette(dc, greys, FALSE);
+  RealizePalette(dc);
+  Settle();
+  EXPECT_NE(Pixel(2, 0), 0x14EB0Au);  // the other palette shows through
+
+  platform::testing::ActivateByUser(MainWindow);
+  Settle();
+  EXPECT_EQ(Pixel(2, 0), 0x14EB0Au);
+  EXPECT_EQ(SendMessageA(MainWindow, WM_PALETTECHANGED, reinterpret_cast<WPARAM>(MainWindow), 0), 0);
+
+  SelectPalette(dc, previous, FALSE);
+  ReleaseDC(intruder, dc);
+  DeleteObject(greys);
+  DestroyWindow(intruder);
+  UnregisterClassA("OtherProgram", nullptr);
+}
+
+}  // namespace
+}  // namespace viewer_tests
