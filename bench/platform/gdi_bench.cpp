@@ -3,6 +3,7 @@
 // BitBlt, on every display kind; each next to a memory copy of the same bytes.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -73,7 +74,13 @@ class BenchWindow {
   HPALETTE palette_ = nullptr;
 };
 
-std::uint8_t Pattern(int x, int y, int channel) { return static_cast<std::uint8_t>(x * (channel + 3) + y * (7 - channel)); }
+// Picture-like content: smooth gradients with a little noise, so neighbours
+// are close in colour but rarely equal.
+std::uint8_t Pattern(int x, int y, int channel) {
+  const int base[3] = {x * 255 / (kWidth - 1), y * 255 / (kHeight - 1), (x + y) * 255 / (kWidth + kHeight - 2)};
+  int noise = static_cast<int>(((static_cast<unsigned>(x) * 2654435761u) ^ (static_cast<unsigned>(y) * 40503u)) >> 28);
+  return static_cast<std::uint8_t>(std::clamp(base[channel] + noise - 8, 0, 255));
+}
 
 // A one-row bottom-up DIB band: 24-bit colours, or 8-bit palette indices.
 struct Band {

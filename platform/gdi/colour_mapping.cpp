@@ -4,9 +4,9 @@
 
 namespace platform::gdi {
 
-ColourTarget::ColourTarget(PixelFormat format, HPALETTE palette) : format_(format) {
+ColourTarget::ColourTarget(PixelFormat format, HPALETTE palette) : format_(format), handle_(palette) {
   palette_ = FindPalette(palette);
-  if (palette_ == nullptr) palette_ = FindPalette(DefaultPalette());
+  if (palette_ == nullptr) palette_ = FindPalette(handle_ = DefaultPalette());
   if (IsIndexFormat(format_)) toSystem_ = SystemMapping(*palette_).data();
 }
 

@@ -17,6 +17,8 @@ class ColourTarget {
   ColourTarget(PixelFormat format, HPALETTE palette);
 
   PixelFormat Format() const { return format_; }
+  // The palette colours go through (the default one when none was given).
+  HPALETTE Palette() const { return handle_; }
   DeviceValue FromRgb(Rgb colour) {
     switch (format_) {
       case PixelFormat::Rgb24: return colour;
@@ -32,7 +34,8 @@ class ColourTarget {
 
  private:
   PixelFormat format_;
-  Palette* palette_;
+  HPALETTE handle_;
+  gdi::Palette* palette_;
   const std::uint8_t* toSystem_ = nullptr;
 };
 

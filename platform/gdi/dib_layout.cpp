@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "platform/gdi/system_palette.h"
 #include "platform/kernel.h"
 
 namespace platform::gdi {
@@ -39,9 +40,39 @@ bool ReadDibLayout(const BITMAPINFO* info, UINT colourUse, DibLayout* layout) {
   return true;
 }
 
+namespace {
+
+// The device table of the last 8-bit DIB, kept while its colour table, the
+// target and the palette's mapping stay the same: the viewer passes one
+// table with every row it draws.
+struct TableMemo {
+  bool valid = false;
+  PixelFormat format = PixelFormat::Rgb24;
+  HPALETTE palette = nullptr;
+  unsigned long mapping = 0;
+  UINT colourUse = 0;
+  std::vector<std::uint8_t> colourTable;
+  std::array<std::uint8_t, 256 * 4> device{};
+
+  bool Matches(const DibLayout& dib, const ColourTarget& target, std::size_t tableBytes) const {
+    return valid && format == target.Format() && palette == target.Palette() && mapping == MappingStamp() &&
+           colourUse == dib.colourUse && colourTable.size() == tableBytes &&
+           std::memcmp(colourTable.data(), dib.colourTable, tableBytes) == 0;
+  }
+};
+
+TableMemo memo;
+
+}  // namespace
+
 DibConverter::DibConverter(const DibLayout& dib, ColourTarget* target)
     : dib_(dib), target_(target), format_(target->Format()) {
   if (dib.bitCount != 8) return;
+  std::size_t tableBytes = static_cast<std::size_t>(dib.tableEntries) * (dib.colourUse == DIB_PAL_COLORS ? 2 : 4);
+  if (memo.Matches(dib, *target, tableBytes)) {
+    deviceTable_ = memo.device;
+    return;
+  }
   // Entries past the table are zero: black, or palette entry 0.
   for (int i = 0; i < 256; ++i) {
     DeviceValue value;
@@ -52,6 +83,13 @@ DibConverter::DibConverter(const DibLayout& dib, ColourTarget* target)
       value = target->FromRgb(i < dib.tableEntries ? MakeRgb(entry[2], entry[1], entry[0]) : 0);
     StorePixel(&deviceTable_[static_cast<std::size_t>(i) * 4], format_, value);
   }
+  memo.valid = true;
+  memo.format = format_;
+  memo.palette = target->Palette();
+  memo.mapping = MappingStamp();
+  memo.colourUse = dib.colourUse;
+  memo.colourTable.assign(dib.colourTable, dib.colourTable + tableBytes);
+  memo.device = deviceTable_;
 }
 
 Rgb DibConverter::SourceRgb(const std::uint8_t* row, int x) const {

@@ -47,14 +47,7 @@ class DibConverter {
   void ConvertSampled(const std::uint8_t* sourceRow, const int* columns, int count, std::uint8_t* out);
   // The colour of one source pixel, through the DIB's table.
   Rgb SourceRgb(const std::uint8_t* sourceRow, int x) const;
-  // A colour to a device pixel; runs of one colour cost one lookup.
-  DeviceValue MapRgb(Rgb colour) {
-    if (colour != lastColour_) {
-      lastColour_ = colour;
-      lastValue_ = target_->FromRgb(colour);
-    }
-    return lastValue_;
-  }
+  DeviceValue MapRgb(Rgb colour) { return target_->FromRgb(colour); }
 
  private:
   void Run(const std::uint8_t* sourceRow, const int* columns, int x, int count, std::uint8_t* out);
@@ -68,8 +61,6 @@ class DibConverter {
   ColourTarget* target_;
   PixelFormat format_;
   std::array<std::uint8_t, 256 * 4> deviceTable_{};  // device bytes per 8-bit value
-  Rgb lastColour_ = 0xFFFFFFFF;
-  DeviceValue lastValue_ = 0;
 };
 
 }  // namespace platform::gdi

@@ -57,7 +57,7 @@ std::uint32_t NearestColourCache::FillCell(const std::vector<PALETTEENTRY>& entr
     candidates.push_back(e);
     indices.push_back(static_cast<std::uint16_t>(i));
   }
-  if (candidates.size() == 1) return kSingle | indices[0];
+  if (candidates.size() == 1) return UniformBlock(indices[0]);
   std::uint32_t start = static_cast<std::uint32_t>(answers_.size());
   for (int r = low[0]; r <= high[0]; ++r)
     for (int g = low[1]; g <= high[1]; ++g)
@@ -67,6 +67,15 @@ std::uint32_t NearestColourCache::FillCell(const std::vector<PALETTEENTRY>& entr
         answers_.push_back(indices[static_cast<std::size_t>(nearest)]);
       }
   return start;
+}
+
+std::uint32_t NearestColourCache::UniformBlock(std::uint16_t entry) {
+  if (uniform_.size() <= entry) uniform_.resize(entry + 1u, kUnknown);
+  if (uniform_[entry] == kUnknown) {
+    uniform_[entry] = static_cast<std::uint32_t>(answers_.size());
+    answers_.insert(answers_.end(), kBlock, entry);
+  }
+  return uniform_[entry];
 }
 
 }  // namespace platform::gdi

@@ -76,6 +76,7 @@ void NoteInvalidHandle() { SetLastError(ERROR_INVALID_HANDLE); }
 BOOL DeletePalette(std::uintptr_t handle, Palette& palette) {
   if (palette.selections > 0) return FALSE;
   ReleaseSystemEntries(handle);
+  NoteMappingChanged();
   return State().palettes.Remove(handle) ? TRUE : FALSE;
 }
 

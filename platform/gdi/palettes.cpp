@@ -45,6 +45,7 @@ HPALETTE CreatePalette(const LOGPALETTE* description) {
   Palette palette;
   const PALETTEENTRY* entries = description->palPalEntry;
   palette.entries.assign(entries, entries + description->palNumEntries);
+  NoteMappingChanged();
   return ToHandle<HPALETTE>(Palettes().Add(std::move(palette)));
 }
 

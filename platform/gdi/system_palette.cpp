@@ -9,6 +9,7 @@ constexpr int kFixed16[16] = {0, 1, 2, 3, 4, 5, 6, 7, 12, 13, 14, 15, 16, 17, 18
 SystemPalette system;
 bool built = false;
 unsigned long stamp = 1;
+unsigned long mappingStamp = 1;
 
 Rgb ColourOf(const PALETTEENTRY& entry) { return MakeRgb(entry.peRed, entry.peGreen, entry.peBlue); }
 
@@ -47,6 +48,7 @@ void Build(SystemPalette& s) {
   s.generation = generation;
   s.kind = CurrentDisplayKind();
   ++stamp;
+  ++mappingStamp;
   if (s.kind == DisplayKind::Palette256) {
     s.size = 256;
     PutStaticColours(s);
@@ -92,6 +94,7 @@ int ExplicitIndex(const SystemPalette& s, const PALETTEENTRY& entry) {
 
 // Each entry to its nearest system colour, nothing placed.
 void MapWithoutPlacing(const SystemPalette& s, const Palette& palette, std::vector<std::uint8_t>* map) {
+  ++mappingStamp;
   map->resize(palette.entries.size());
   for (std::size_t i = 0; i < palette.entries.size(); ++i) {
     const PALETTEENTRY& entry = palette.entries[i];
@@ -114,6 +117,7 @@ void FreeEntriesOf(SystemPalette& s, std::uintptr_t handle) {
 UINT Place(SystemPalette& s, std::uintptr_t handle, Palette& palette, bool* changed) {
   UINT placed = 0;
   int nextFree = 0;
+  ++mappingStamp;
   palette.toSystem.resize(palette.entries.size());
   for (std::size_t i = 0; i < palette.entries.size(); ++i) {
     const PALETTEENTRY& entry = palette.entries[i];
@@ -160,6 +164,9 @@ SystemPalette& CurrentSystemPalette() {
 }
 
 const std::uint32_t* SystemPackedTable() { return CurrentSystemPalette().packed.data(); }
+
+unsigned long MappingStamp() { return mappingStamp; }
+void NoteMappingChanged() { ++mappingStamp; }
 
 unsigned long SystemPaletteStamp() {
   CurrentSystemPalette();

@@ -33,6 +33,11 @@ SystemPalette& CurrentSystemPalette();
 const std::uint32_t* SystemPackedTable();
 // Grows with every change of system palette colours, never goes back.
 unsigned long SystemPaletteStamp();
+// Grows whenever any palette's entries are mapped anew, so what was worked
+// out from a mapping can be kept until it changes.
+unsigned long MappingStamp();
+// For palettes made or deleted: a handle may come back for another palette.
+void NoteMappingChanged();
 
 // Realises palette (of handle) into the system palette; returns how many
 // entries took a system entry of their own. *changed tells whether any
