@@ -3,6 +3,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "platform/fltk/desktop_ui.h"
+
 namespace platform {
 namespace {
 
@@ -41,9 +43,13 @@ const char* DisplayKindName(DisplayKind kind) {
 
 bool Start(int* argc, char** argv, const char** error) {
   int kept = 1;
+  bool headless = false;
   for (int i = 1; i < *argc; ++i) {
     std::string_view arg = argv[i];
-    if (arg == "--headless") continue;
+    if (arg == "--headless") {
+      headless = true;
+      continue;
+    }
     if (arg.starts_with("--display=")) {
       if (!ParseDisplayKind(argv[i] + std::strlen("--display="), &displayKind)) {
         if (error != nullptr) *error = "unknown display kind (use truecolor, hicolor, palette256 or palette16)";
@@ -55,7 +61,9 @@ bool Start(int* argc, char** argv, const char** error) {
   }
   *argc = kept;
   argv[kept] = nullptr;
-  backend = Backend::Headless;
+  // The desktop when a display can be opened and none was refused.
+  if (backend != Backend::Desktop)
+    backend = !headless && detail::fltk::StartDesktop() ? Backend::Desktop : Backend::Headless;
   return true;
 }
 

@@ -6,3 +6,6 @@
 #include "platform/kernel.h"
 #include "platform/user.h"
 #include "platform/gdi.h"
+#include "platform/comdlg.h"
+#include "platform/shell.h"
+#include "platform/resources.h"

@@ -14,6 +14,7 @@ namespace platform::detail {
 
 void ResetSysColors();
 void ResetCursor();
+void ResetScreenInput();
 
 void ResetWindowCore() {
   // Windows go without messages: whatever their procedures used may be gone.
@@ -33,6 +34,7 @@ void ResetWindowCore() {
   ResetSysColors();
   ResetClasses();
   ResetFileDialogs();
+  ResetScreenInput();
   ResetHeadless();
 }
 

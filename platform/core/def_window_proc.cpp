@@ -3,12 +3,16 @@
 
 #include "platform/core/controls.h"
 #include "platform/core/cross_process.h"
+#include "platform/core/screen_input.h"
 #include "platform/core/ui.h"
 #include "platform/core/window_table.h"
 #include "platform/gdi.h"
 #include "platform/shell.h"
 
 namespace platform::detail {
+
+void ApplyScreenGeometry(HWND window);
+
 namespace {
 
 void StoreText(HWND handle, const char* text) {
@@ -98,6 +102,7 @@ LRESULT DefWindowProcA(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) 
       if (IsWindowEnabled(handle)) SetActiveWindow(handle);
       return 0;
     case kMsgRaise: RaiseOnRequest(handle); return 0;
+    case kMsgScreenGeometry: ApplyScreenGeometry(handle); return 0;
     default: return 0;
   }
 }

@@ -86,7 +86,7 @@ bool IsDescendantOrSelf(HWND ancestor, HWND handle) {
 }
 
 ControlKind KindOf(const Window& window) {
-  return window.windowClass ? window.windowClass->kind : ControlKind::None;
+  return window.windowClass ? window.windowClass->kind : ControlKind::Custom;
 }
 
 void DropAllWindows() { Table().clear(); }

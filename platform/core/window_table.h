@@ -12,7 +12,7 @@
 
 namespace platform::detail {
 
-enum class ControlKind { None, Button, Edit, Static, ListBox, Dialog };
+enum class ControlKind { Custom, Button, Edit, Static, ListBox, Dialog };
 
 struct WindowClass {
   std::string name;
@@ -24,7 +24,7 @@ struct WindowClass {
   HBRUSH background = nullptr;
   std::string menuName;  // "#n" for a numbered menu; empty for none
   int windowExtra = 0;
-  ControlKind kind = ControlKind::None;
+  ControlKind kind = ControlKind::Custom;
   bool builtIn = false;
 };
 

@@ -3,7 +3,7 @@
 #include "platform/core/controls.h"
 #include "platform/core/dropped_files.h"
 #include "platform/core/menus.h"
-#include "platform/core/message_queue.h"
+#include "platform/core/screen_input.h"
 #include "platform/core/window_table.h"
 #include "platform/testing.h"
 
@@ -35,16 +35,7 @@ bool TypeText(HWND window, const std::string& text) {
 
 bool PressKey(HWND window, UINT virtualKey, char character, bool shift, bool alt) {
   if (FindWindowObject(window) == nullptr) return false;
-  UINT down = alt ? WM_SYSKEYDOWN : WM_KEYDOWN;
-  UINT up = alt ? WM_SYSKEYUP : WM_KEYUP;
-  if (shift) PostMessageA(window, down, VK_SHIFT, 1);
-  if (alt) PostMessageA(window, WM_SYSKEYDOWN, VK_MENU, 1 | (1 << 29));
-  LPARAM flags = alt ? (1 | (1 << 29)) : 1;
-  MSG press{window, down, virtualKey, flags, GetTickCount(), {0, 0}, static_cast<unsigned char>(character)};
-  PostToQueue(press, false);
-  PostMessageA(window, up, virtualKey, flags | (1u << 31));
-  if (alt) PostMessageA(window, WM_KEYUP, VK_MENU, 1u | (1u << 31));
-  if (shift) PostMessageA(window, up, VK_SHIFT, 1u | (1u << 31));
+  PostKeyPress(window, virtualKey, character, shift, alt);
   return true;
 }
 

@@ -1,0 +1,69 @@
+#include "platform/fltk/event_filter.h"
+
+#include <FL/Fl.H>
+#include <FL/Fl_Browser_.H>
+#include <FL/Fl_Input_.H>
+#include <FL/Fl_Window.H>
+
+#include "platform/core/controls.h"
+#include "platform/core/screen_input.h"
+#include "platform/core/window_table.h"
+#include "platform/fltk/key_map.h"
+#include "platform/fltk/native.h"
+
+namespace platform::detail::fltk {
+namespace {
+
+Fl_Widget* lastFocus = nullptr;
+
+bool IsInputEvent(int event) {
+  return event == FL_PUSH || event == FL_RELEASE || event == FL_KEYBOARD || event == FL_SHORTCUT ||
+         event == FL_MOUSEWHEEL || event == FL_DND_ENTER || event == FL_DND_DRAG || event == FL_DND_RELEASE ||
+         event == FL_PASTE;
+}
+
+// Keys the dialog manager handles; the rest a focused field or list takes itself.
+bool DialogKey(HWND dialog) {
+  char character = 0;
+  UINT key = VirtualKeyOfEvent(&character);
+  if (key == 0 || key == VK_SHIFT || key == VK_CONTROL || key == VK_MENU) return false;
+  bool alt = Fl::event_state(FL_ALT) != 0;
+  bool shift = Fl::event_state(FL_SHIFT) != 0;
+  bool control = Fl::event_state(FL_CTRL) != 0;
+  Fl_Widget* focus = Fl::focus();
+  bool takesText = dynamic_cast<Fl_Input_*>(focus) != nullptr || dynamic_cast<Fl_Browser_*>(focus) != nullptr;
+  bool take = key == VK_TAB || key == VK_RETURN || key == VK_ESCAPE || (alt && key >= '0' && key <= 'Z');
+  if (!take && !takesText && !control) take = true;
+  if (!take) return false;
+  if (alt && key >= 'A' && key <= 'Z') character = static_cast<char>(key - 'A' + 'a');
+  PostKeyPress(KeyboardTarget(dialog), key, character, shift, alt);
+  return true;
+}
+
+// The user put the focus somewhere on the screen: the core hears of it.
+void FollowFocus() {
+  Fl_Widget* focus = Fl::focus();
+  if (focus == lastFocus) return;
+  lastFocus = focus;
+  HWND window = HandleOf(focus);
+  if (window != nullptr && window != GetFocus()) PostMessageA(window, kMsgUserFocus, 0, 0);
+}
+
+int Filter(int event, Fl_Window* target) {
+  HWND handle = HandleOf(target);
+  Window* window = FindWindowObject(handle);
+  if (window != nullptr && IsInputEvent(event) && (window->style & WS_DISABLED)) return 1;
+  if (window != nullptr && event == FL_KEYBOARD && KindOf(*window) == ControlKind::Dialog && DialogKey(handle))
+    return 1;
+  if (window != nullptr && event == FL_PUSH && GetActiveWindow() != handle)
+    PostMessageA(handle, kMsgUserActivate, 0, 0);
+  int result = Fl::handle_(event, target);
+  if (window != nullptr && (event == FL_PUSH || event == FL_RELEASE || event == FL_KEYBOARD)) FollowFocus();
+  return result;
+}
+
+}  // namespace
+
+void InstallEventFilter() { Fl::event_dispatch(Filter); }
+
+}  // namespace platform::detail::fltk

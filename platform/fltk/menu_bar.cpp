@@ -1,0 +1,91 @@
+#include "platform/fltk/menu_bar.h"
+
+#include <FL/Fl.H>
+#include <FL/Fl_Menu_Bar.H>
+
+#include <cstdlib>
+
+#include "platform/core/menus.h"
+#include "platform/core/window_table.h"
+#include "platform/fltk/native.h"
+#include "platform/kernel/ascii_case.h"
+
+namespace platform::detail::fltk {
+namespace {
+
+void ItemChosen(Fl_Widget* widget, void* data) {
+  HWND window = HandleOf(widget);
+  ChooseMenuCommand(window, static_cast<UINT>(reinterpret_cast<std::uintptr_t>(data)));
+}
+
+void Append(Native& native, HMENU handle) {
+  Menu* menu = FindMenu(handle);
+  if (menu == nullptr) return;
+  for (const MenuItem& item : menu->items) {
+    if (item.separator) {
+      if (!native.menuItems.empty() && native.menuItems.back().text != nullptr)
+        native.menuItems.back().flags |= FL_MENU_DIVIDER;
+      continue;
+    }
+    std::size_t tab = item.text.find('\t');
+    native.menuLabels.push_back(FltkLabel(item.text.substr(0, tab)));
+    Fl_Menu_Item entry{};
+    entry.text = native.menuLabels.back().c_str();
+    entry.labelsize_ = 13;
+    if (tab != std::string::npos) entry.shortcut_ = ShortcutOfAcceleratorText(item.text.substr(tab + 1));
+    if (item.state & (MF_GRAYED | MF_DISABLED)) entry.flags |= FL_MENU_INACTIVE;
+    if (item.popup != nullptr) {
+      entry.flags |= FL_SUBMENU;
+      native.menuItems.push_back(entry);
+      Append(native, item.popup);
+      native.menuItems.push_back(Fl_Menu_Item{});  // ends the popup
+      continue;
+    }
+    if (item.state & MF_CHECKED) entry.flags |= FL_MENU_TOGGLE | FL_MENU_VALUE;
+    entry.callback_ = ItemChosen;
+    entry.user_data_ = reinterpret_cast<void*>(static_cast<std::uintptr_t>(item.id));
+    native.menuItems.push_back(entry);
+  }
+}
+
+}  // namespace
+
+int ShortcutOfAcceleratorText(const std::string& text) {
+  int modifiers = 0;
+  std::size_t start = 0;
+  for (;;) {
+    std::size_t plus = text.find('+', start);
+    if (plus == std::string::npos || plus + 1 >= text.size()) break;
+    std::string modifier = text.substr(start, plus - start);
+    if (EqualsIgnoringCase(modifier, "Alt")) modifiers |= FL_ALT;
+    else if (EqualsIgnoringCase(modifier, "Ctrl")) modifiers |= FL_CTRL;
+    else if (EqualsIgnoringCase(modifier, "Shift")) modifiers |= FL_SHIFT;
+    else return 0;
+    start = plus + 1;
+  }
+  std::string key = text.substr(start);
+  if (key.size() == 1) return modifiers | FoldCase(key[0]);
+  if (key.size() >= 2 && (key[0] == 'F' || key[0] == 'f')) {
+    int number = std::atoi(key.c_str() + 1);
+    if (number >= 1 && number <= 12) return modifiers | (FL_F + number);
+  }
+  if (EqualsIgnoringCase(key, "Del")) return modifiers | FL_Delete;
+  return 0;
+}
+
+void RebuildMenuBar(HWND window) {
+  Native* native = NativeOf(window);
+  Window* core = FindWindowObject(window);
+  if (native == nullptr || native->menuBar == nullptr || core == nullptr) return;
+  // The old items stay alive until the bar uses the new ones.
+  std::vector<Fl_Menu_Item> oldItems = std::move(native->menuItems);
+  std::deque<std::string> oldLabels = std::move(native->menuLabels);
+  native->menuItems.clear();
+  native->menuLabels.clear();
+  Append(*native, core->menu);
+  native->menuItems.push_back(Fl_Menu_Item{});
+  native->menuBar->menu(native->menuItems.data());
+  native->menuBar->redraw();
+}
+
+}  // namespace platform::detail::fltk

@@ -1,0 +1,17 @@
+// The desktop's message boxes, file choosers and help window.
+#pragma once
+
+#include <string>
+
+#include "platform/core/ui.h"
+
+namespace platform::detail::fltk {
+
+int RunDesktopMessageBox(HWND owner, const std::string& text, const std::string& caption, UINT style);
+FileDialogResult RunDesktopFileDialog(const FileDialogRequest& request);
+void ShowDesktopHelp(HWND owner, const std::string& path, const std::string& requested);
+void CloseDesktopHelp();
+// Patterns such as "*.BMP;*.DIB" as an FLTK filter pattern ("{*.BMP,*.DIB}").
+std::string FltkPattern(const std::string& patterns);
+
+}  // namespace platform::detail::fltk

@@ -1,0 +1,53 @@
+// The desktop backend's record of each window of the core: the FLTK window
+// or widget that shows it, and what it needs to stay in step.
+#pragma once
+
+#include <FL/Fl_Menu_Item.H>
+
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/types.h"
+
+class Fl_Menu_Bar;
+class Fl_RGB_Image;
+class Fl_Widget;
+class Fl_Window;
+
+namespace platform::detail::fltk {
+
+class ClientView;
+
+struct Native {
+  HWND handle = nullptr;
+  Fl_Window* window = nullptr;  // a top-level window or dialog
+  Fl_Widget* widget = nullptr;  // a control
+  ClientView* view = nullptr;   // the client area of a top-level window that is not a dialog
+  Fl_Menu_Bar* menuBar = nullptr;
+  std::vector<Fl_Menu_Item> menuItems;
+  std::deque<std::string> menuLabels;
+  std::vector<std::unique_ptr<Fl_RGB_Image>> icons;
+  std::unique_ptr<Fl_RGB_Image> image;  // an icon control's picture
+  std::string label;
+  unsigned long presented = ~0ul;
+  bool dialog = false;
+  bool shownOnce = false;
+  int syncing = 0;  // >0 while the backend itself moves the window
+};
+
+Native* NativeOf(HWND window);
+// The core window a widget stands for, or null.
+HWND HandleOf(const Fl_Widget* widget);
+void Remember(Fl_Widget* widget, HWND window);
+
+// The client area on the screen plus the menu bar above it: what the FLTK
+// window covers (the window manager draws the frame and caption).
+void NativeGeometry(HWND window, int* x, int* y, int* width, int* height);
+int MenuBarHeight(HWND window);
+
+// Labels for FLTK: '@' would start a symbol, so it is doubled.
+std::string FltkLabel(const std::string& text);
+
+}  // namespace platform::detail::fltk

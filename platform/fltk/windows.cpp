@@ -1,0 +1,275 @@
+#include "platform/fltk/windows.h"
+
+#include <FL/Fl.H>
+#include <FL/fl_draw.H>
+
+#include <vector>
+
+#include "platform/core/controls.h"
+#include "platform/core/dropped_files.h"
+#include "platform/core/screen_input.h"
+#include "platform/core/window_geometry.h"
+#include "platform/core/window_surface.h"
+#include "platform/core/window_table.h"
+#include "platform/fltk/key_map.h"
+#include "platform/fltk/native.h"
+
+namespace platform::detail::fltk {
+namespace {
+
+void WindowCallback(Fl_Widget* widget, void*) {
+  HWND window = HandleOf(widget);
+  Window* core = FindWindowObject(window);
+  if (core == nullptr) return;
+  // The close box: the platform's close command, for windows that have one.
+  if (Fl::event() == FL_CLOSE && (core->style & WS_SYSMENU) && (core->style & WS_DISABLED) == 0)
+    PostMessageA(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+}
+
+bool Accepts(HWND window) {
+  for (Window* core = FindWindowObject(window); core != nullptr;
+       core = IsTopLevel(*core) ? nullptr : FindWindowObject(core->parent))
+    if (core->exStyle & WS_EX_ACCEPTFILES) return true;
+  return false;
+}
+
+WPARAM MouseKeys() {
+  WPARAM keys = 0;
+  if (Fl::event_state(FL_BUTTON1)) keys |= MK_LBUTTON;
+  if (Fl::event_state(FL_BUTTON3)) keys |= MK_RBUTTON;
+  if (Fl::event_state(FL_SHIFT)) keys |= MK_SHIFT;
+  if (Fl::event_state(FL_CTRL)) keys |= MK_CONTROL;
+  return keys;
+}
+
+}  // namespace
+
+ClientView::ClientView(HWND window, int x, int y, int width, int height)
+    : Fl_Widget(x, y, width, height), window_(window) {
+  Remember(this, window);
+}
+
+void ClientView::draw() {
+  int width = 0;
+  int height = 0;
+  std::vector<unsigned char> rgb;
+  fl_push_clip(x(), y(), w(), h());
+  if (ReadWindowRgb(window_, &width, &height, &rgb) && width > 0 && height > 0 &&
+      rgb.size() >= static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3) {
+    fl_draw_image(rgb.data(), x(), y(), width, height, 3);
+    // What the framebuffer does not cover (while the window is being sized).
+    fl_color(FL_WHITE);
+    if (width < w()) fl_rectf(x() + width, y(), w() - width, h());
+    if (height < h()) fl_rectf(x(), y() + height, width, h() - height);
+  } else {
+    fl_color(FL_WHITE);
+    fl_rectf(x(), y(), w(), h());
+  }
+  fl_pop_clip();
+}
+
+int ClientView::handle(int event) {
+  Window* core = FindWindowObject(window_);
+  if (core == nullptr) return 0;
+  bool enabled = (core->style & WS_DISABLED) == 0;
+  LPARAM where = MAKELPARAM(static_cast<WORD>(Fl::event_x() - x()), static_cast<WORD>(Fl::event_y() - y()));
+  switch (event) {
+    case FL_FOCUS:
+    case FL_UNFOCUS: return 1;
+    case FL_ENTER:
+    case FL_LEAVE: return 1;
+    case FL_PUSH:
+      if (!enabled) return 1;
+      if (GetActiveWindow() != TopLevelOf(window_)) PostMessageA(window_, kMsgUserActivate, 0, 0);
+      take_focus();
+      PostMessageA(window_, Fl::event_button() == FL_RIGHT_MOUSE ? WM_RBUTTONDOWN : WM_LBUTTONDOWN, MouseKeys(), where);
+      return 1;
+    case FL_RELEASE:
+      if (!enabled) return 1;
+      PostMessageA(window_, Fl::event_button() == FL_RIGHT_MOUSE ? WM_RBUTTONUP : WM_LBUTTONUP, MouseKeys(), where);
+      return 1;
+    case FL_DRAG:
+    case FL_MOVE:
+      if (enabled) PostMessageA(window_, WM_MOUSEMOVE, MouseKeys(), where);
+      return 1;
+    case FL_KEYBOARD: {
+      // Alt combinations belong to the menu bar.
+      if (Fl::event_state(FL_ALT)) return 0;
+      if (!enabled) return 1;
+      char character = 0;
+      UINT key = VirtualKeyOfEvent(&character);
+      if (key == 0) return 0;
+      PostKeyPress(KeyboardTarget(TopLevelOf(window_)), key, character, false, false);
+      return 1;
+    }
+    case FL_DND_ENTER:
+    case FL_DND_DRAG:
+    case FL_DND_RELEASE: return Accepts(window_) && enabled ? 1 : 0;
+    case FL_PASTE: {
+      if (!Accepts(window_) || !enabled) return 0;
+      std::string text(Fl::event_text() != nullptr ? Fl::event_text() : "",
+                       static_cast<std::size_t>(std::max(0, Fl::event_length())));
+      POINT point{Fl::event_x() - x(), Fl::event_y() - y()};
+      DeliverDroppedFiles(window_, PathsFromUriList(text), point);
+      return 1;
+    }
+    default: return Fl_Widget::handle(event);
+  }
+}
+
+TopWindow::TopWindow(HWND window, int x, int y, int width, int height, bool dialog)
+    : Fl_Double_Window(x, y, width, height), window_(window), dialog_(dialog) {
+  Remember(this, window);
+  callback(WindowCallback);
+}
+
+void TopWindow::resize(int x, int y, int width, int height) {
+  Fl_Double_Window::resize(x, y, width, height);
+  Native* native = NativeOf(window_);
+  Window* core = FindWindowObject(window_);
+  if (native == nullptr || core == nullptr || native->syncing > 0 || !shown()) return;
+  // The window manager moved or sized it: the core follows, through the queue.
+  int menu = MenuBarHeight(window_);
+  Frame frame = NonClientFrameOf(*core);
+  RECT rect{x - frame.left, y + menu - frame.top, 0, 0};
+  rect.right = rect.left + width + frame.left + frame.right;
+  rect.bottom = rect.top + (height - menu) + frame.top + frame.bottom;
+  if (rect.left != core->rect.left || rect.top != core->rect.top || rect.right != core->rect.right ||
+      rect.bottom != core->rect.bottom)
+    PostScreenGeometry(window_, rect);
+}
+
+int TopWindow::handle(int event) {
+  Native* native = NativeOf(window_);
+  Window* core = FindWindowObject(window_);
+  if (core != nullptr && native != nullptr && native->syncing == 0 && IsTopLevel(*core)) {
+    // The window manager minimised or restored it.
+    if (event == FL_HIDE && shown() && !core->iconic && (core->style & WS_VISIBLE))
+      PostMessageA(window_, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    if (event == FL_SHOW && core->iconic) PostMessageA(window_, WM_SYSCOMMAND, SC_RESTORE, 0);
+  }
+  if (event == FL_PUSH && core != nullptr && (core->style & WS_DISABLED)) return 1;
+  return Fl_Double_Window::handle(event);
+}
+
+}  // namespace platform::detail::fltk
+
+#include <FL/Fl_Menu_Bar.H>
+#include <FL/x.H>
+
+namespace platform::detail::fltk {
+namespace {
+
+// The frame functions and decorations of the window manager's Motif hints.
+constexpr unsigned long kHintFunctions = 1, kHintDecorations = 2;
+constexpr unsigned long kFunctionResize = 2, kFunctionMove = 4, kFunctionMinimize = 8, kFunctionMaximize = 16,
+                        kFunctionClose = 32;
+constexpr unsigned long kDecorBorder = 2, kDecorResize = 4, kDecorTitle = 8, kDecorMenu = 16, kDecorMinimize = 32,
+                        kDecorMaximize = 64;
+
+struct MotifHints {
+  unsigned long flags, functions, decorations;
+  long inputMode;
+  unsigned long status;
+};
+
+void LayOut(Native& native, int width, int height, int menu) {
+  if (native.menuBar != nullptr) native.menuBar->resize(0, 0, width, menu);
+  if (native.view != nullptr) native.view->resize(0, menu, width, height - menu);
+}
+
+void FixSize(Fl_Window* window, const Window& core, int width, int height) {
+  if (core.style & WS_THICKFRAME)
+    window->size_range(std::max(1, GetSystemMetrics(SM_CXMIN) - 2), 1);
+  else
+    window->size_range(width, height, width, height);
+}
+
+}  // namespace
+
+void CreateTopWindow(HWND handle) {
+  Window* core = FindWindowObject(handle);
+  Native* native = NativeOf(handle);
+  if (core == nullptr || native == nullptr) return;
+  int x = 0, y = 0, width = 1, height = 1;
+  NativeGeometry(handle, &x, &y, &width, &height);
+  bool dialog = KindOf(*core) == ControlKind::Dialog;
+  int menu = MenuBarHeight(handle);
+  auto* window = new TopWindow(handle, x, y, width, height, dialog);
+  native->window = window;
+  native->dialog = dialog;
+  if (menu > 0) {
+    native->menuBar = new Fl_Menu_Bar(0, 0, width, menu);
+    native->menuBar->textsize(13);
+    native->menuBar->box(FL_FLAT_BOX);
+  }
+  if (!dialog) native->view = new ClientView(handle, 0, menu, width, height - menu);
+  window->end();
+  window->resizable(core->style & WS_THICKFRAME ? static_cast<Fl_Widget*>(native->view) : nullptr);
+  window->copy_label(core->text.c_str());
+  FixSize(window, *core, width, height);
+}
+
+void PlaceTopWindow(HWND handle) {
+  Window* core = FindWindowObject(handle);
+  Native* native = NativeOf(handle);
+  if (core == nullptr || native == nullptr || native->window == nullptr) return;
+  int x = 0, y = 0, width = 1, height = 1;
+  NativeGeometry(handle, &x, &y, &width, &height);
+  ++native->syncing;
+  FixSize(native->window, *core, width, height);
+  native->window->resize(x, y, width, height);
+  LayOut(*native, width, height, MenuBarHeight(handle));
+  native->window->redraw();
+  --native->syncing;
+}
+
+void ShowTopWindow(HWND handle) {
+  Window* core = FindWindowObject(handle);
+  Native* native = NativeOf(handle);
+  if (core == nullptr || native == nullptr || native->window == nullptr) return;
+  Fl_Window* window = native->window;
+  ++native->syncing;
+  if ((core->style & WS_VISIBLE) == 0) {
+    if (window->shown()) window->hide();
+  } else {
+    // An owned window (a dialog, a box) stays above its owner.
+    if (!window->shown() && core->owner != nullptr) window->set_non_modal();
+    if (!window->shown() || !window->visible()) window->show();
+    if (!native->shownOnce) {
+      native->shownOnce = true;
+      ApplyFrameHints(handle);
+    }
+    if (core->iconic) window->iconize();
+  }
+  --native->syncing;
+}
+
+void ApplyFrameHints(HWND handle) {
+  Window* core = FindWindowObject(handle);
+  Native* native = NativeOf(handle);
+  if (core == nullptr || native == nullptr || native->window == nullptr || !native->window->shown()) return;
+  MotifHints hints{kHintFunctions | kHintDecorations, kFunctionMove, kDecorBorder | kDecorTitle, 0, 0};
+  if (core->style & WS_THICKFRAME) {
+    hints.functions |= kFunctionResize;
+    hints.decorations |= kDecorResize;
+  }
+  if (core->style & WS_SYSMENU) {
+    hints.functions |= kFunctionClose;
+    hints.decorations |= kDecorMenu;
+    if (core->style & WS_MINIMIZEBOX) {
+      hints.functions |= kFunctionMinimize;
+      hints.decorations |= kDecorMinimize;
+    }
+    if (core->style & WS_MAXIMIZEBOX) {
+      hints.functions |= kFunctionMaximize;
+      hints.decorations |= kDecorMaximize;
+    }
+  }
+  Atom atom = XInternAtom(fl_display, "_MOTIF_WM_HINTS", False);
+  ::Window xid = fl_xid(native->window);
+  XChangeProperty(fl_display, xid, atom, atom, 32, PropModeReplace, reinterpret_cast<unsigned char*>(&hints), 5);
+  XFlush(fl_display);
+}
+
+}  // namespace platform::detail::fltk

@@ -1,0 +1,46 @@
+// The FLTK windows that show the core's top-level windows: a program window
+// (menu bar and a client area that presents the window's pixels) and a
+// dialog (FLTK widgets for its controls).
+#pragma once
+
+#include <FL/Fl_Double_Window.H>
+#include <FL/Fl_Widget.H>
+
+#include "platform/types.h"
+
+namespace platform::detail::fltk {
+
+// The client area: draws the framebuffer and turns mouse, keys and drops
+// into messages.
+class ClientView : public Fl_Widget {
+ public:
+  ClientView(HWND window, int x, int y, int width, int height);
+  void draw() override;
+  int handle(int event) override;
+
+ private:
+  HWND window_;
+};
+
+class TopWindow : public Fl_Double_Window {
+ public:
+  TopWindow(HWND window, int x, int y, int width, int height, bool dialog);
+  void resize(int x, int y, int width, int height) override;
+  int handle(int event) override;
+  bool isDialog() const { return dialog_; }
+  HWND core() const { return window_; }
+
+ private:
+  HWND window_;
+  bool dialog_;
+};
+
+// Creates, places and keeps in step the FLTK window of a top-level window.
+void CreateTopWindow(HWND window);
+void PlaceTopWindow(HWND window);
+void ShowTopWindow(HWND window);
+// Applies the frame the window's styles ask for (no close box without
+// WS_SYSMENU, no sizing without WS_THICKFRAME) once the window is mapped.
+void ApplyFrameHints(HWND window);
+
+}  // namespace platform::detail::fltk

@@ -1,0 +1,132 @@
+// A small desktop program for the real-window tests: a window with a menu,
+// a drawing, a timer that changes the drawing, and a dialog opened from the
+// menu. It says on standard output what happened, one line each.
+#include <cstdio>
+
+#include "platform/backend.h"
+#include "platform/gdi.h"
+#include "platform/resources.h"
+#include "platform/user.h"
+
+namespace {
+
+constexpr UINT kDialogCommand = 100;
+constexpr UINT kExitCommand = 101;
+constexpr UINT_PTR kTimer = 1;
+constexpr int kClientWidth = 240;
+constexpr int kClientHeight = 160;
+
+constexpr platform::MenuTemplateItem kMenu[] = {
+    {0, "&File", 0, MF_POPUP},
+    {1, "&Dialog...", kDialogCommand, 0},
+    {1, nullptr, 0, MF_SEPARATOR},
+    {1, "E&xit\tAlt+F4", kExitCommand, 0},
+};
+
+constexpr platform::DialogControlTemplate kDialogControls[] = {
+    {"STATIC", "&Name", -1, SS_LEFT, 5, 8, 30, 8},
+    {"EDIT", "", 10, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 40, 6, 80, 12},
+    {"BUTTON", "Ok", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP, 10, 30, 45, 14},
+    {"BUTTON", "Cancel", IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP, 70, 30, 45, 14},
+};
+constexpr platform::DialogTemplate kDialog{DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, 20, 20, 130, 52,
+                                           "E2E Dialog", "MS Sans Serif", 8, kDialogControls};
+
+bool timerFired = false;
+
+void Say(const char* line) {
+  std::printf("%s\n", line);
+  std::fflush(stdout);
+}
+
+INT_PTR CALLBACK_Dialog(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+  if (message == WM_INITDIALOG) {
+    Say("dialog-open");
+    return TRUE;
+  }
+  if (message == WM_COMMAND && (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL)) {
+    EndDialog(dialog, LOWORD(wParam));
+    return TRUE;
+  }
+  return FALSE;
+}
+
+void Fill(HDC dc, int left, int top, int right, int bottom, COLORREF colour) {
+  RECT area{left, top, right, bottom};
+  HBRUSH brush = CreateSolidBrush(colour);
+  FillRect(dc, &area, brush);
+  DeleteObject(brush);
+}
+
+LRESULT CALLBACK_Window(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_PAINT: {
+      PAINTSTRUCT paint;
+      HDC dc = BeginPaint(window, &paint);
+      Fill(dc, 0, 0, kClientWidth / 2, kClientHeight, RGB(255, 0, 0));
+      Fill(dc, kClientWidth / 2, 0, kClientWidth, kClientHeight, RGB(0, 0, 255));
+      if (timerFired) Fill(dc, 20, 20, 60, 60, RGB(0, 255, 0));
+      EndPaint(window, &paint);
+      return 0;
+    }
+    case WM_TIMER:
+      KillTimer(window, kTimer);
+      timerFired = true;
+      InvalidateRect(window, nullptr, FALSE);
+      Say("timer");
+      return 0;
+    case WM_COMMAND:
+      if (LOWORD(wParam) == kDialogCommand) {
+        INT_PTR result = DialogBoxParamA(platform::ProgramInstance(), "E2E_DIALOG", window, CALLBACK_Dialog, 0);
+        std::printf("dialog-closed %d\n", static_cast<int>(result));
+        std::fflush(stdout);
+      } else if (LOWORD(wParam) == kExitCommand) {
+        PostMessageA(window, WM_CLOSE, 0, 0);
+      }
+      return 0;
+    case WM_DESTROY: PostQuitMessage(0); return 0;
+    default: return DefWindowProcA(window, message, wParam, lParam);
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const char* error = nullptr;
+  if (!platform::Start(&argc, argv, &error)) {
+    std::fprintf(stderr, "window_program: %s\n", error);
+    return 2;
+  }
+  if (platform::CurrentBackend() != platform::Backend::Desktop) {
+    std::fprintf(stderr, "window_program: no display\n");
+    return 2;
+  }
+  platform::RegisterMenuResource("E2E_MENU", kMenu);
+  platform::RegisterDialogResource("E2E_DIALOG", kDialog);
+  WNDCLASSA windowClass{};
+  windowClass.style = CS_OWNDC;
+  windowClass.lpfnWndProc = CALLBACK_Window;
+  windowClass.hInstance = platform::ProgramInstance();
+  windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+  windowClass.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<UINT_PTR>(COLOR_WINDOW + 1));
+  windowClass.lpszMenuName = "E2E_MENU";
+  windowClass.lpszClassName = "E2EWindowClass";
+  if (RegisterClassA(&windowClass) == 0) return 3;
+  RECT rect{0, 0, kClientWidth, kClientHeight};
+  DWORD style = WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+  AdjustWindowRectEx(&rect, style, TRUE, 0);
+  HWND window = CreateWindowExA(0, "E2EWindowClass", "E2E Window", style, 100, 100, rect.right - rect.left,
+                                rect.bottom - rect.top, nullptr, nullptr, platform::ProgramInstance(), nullptr);
+  if (window == nullptr) return 3;
+  ShowWindow(window, SW_SHOWNORMAL);
+  UpdateWindow(window);
+  SetTimer(window, kTimer, 300, nullptr);
+  Say("started");
+  MSG msg;
+  while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+    TranslateMessage(&msg);
+    DispatchMessageA(&msg);
+  }
+  Say("ended");
+  return static_cast<int>(msg.wParam);
+}

@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# Real-window test, run under xvfb-run: starts a window manager and the test
+# program, checks its drawing on a screenshot (before and after its timer),
+# opens its dialog from the menu with the keyboard, closes it with Enter and
+# quits through the menu. Waits poll with timeouts; nothing sleeps long.
+set -u
+program=$1
+work=$(mktemp -d)
+log=$work/output
+pid=""
+wm=""
+cleanup() {
+  [ -n "$pid" ] && kill "$pid" 2>/dev/null
+  [ -n "$wm" ] && kill "$wm" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*"
+  echo "--- program output:"
+  cat "$log"
+  exit 1
+}
+
+# Polls a command every 50 ms for at most five seconds.
+eventually() {
+  for _ in $(seq 100); do
+    "$@" >/dev/null 2>&1 && return 0
+    sleep 0.05
+  done
+  return 1
+}
+
+said() { grep -qx "$1" "$log"; }
+
+pixel() {
+  convert "$work/shot.png" -crop "1x1+$1+$2" -depth 8 txt:- | tail -n 1 | grep -o '#[0-9A-Fa-f]\{6\}' | tr a-f A-F
+}
+
+# The colour at a point of the client area, on a fresh screenshot.
+shows() {
+  import -window root "$work/shot.png" && [ "$(pixel $((left + $1)) $((top + $2)))" = "$3" ]
+}
+
+openbox >/dev/null 2>&1 &
+wm=$!
+eventually sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' || fail "no window manager"
+
+"$program" >"$log" 2>&1 &
+pid=$!
+window=$(timeout 10 xdotool search --sync --name '^E2E Window$' | head -n 1)
+[ -n "$window" ] || fail "the window did not appear"
+
+# The FLTK window is the menu bar (20 pixels) and the client area below it.
+geometry=$(xwininfo -id "$window")
+left=$(echo "$geometry" | awk '/Absolute upper-left X/ {print $4}')
+top=$(( $(echo "$geometry" | awk '/Absolute upper-left Y/ {print $4}') + 20 ))
+
+eventually said timer || fail "the timer did not fire"
+eventually shows 40 40 '#00FF00' || fail "the timer's green square is not on the screen"
+shows 10 100 '#FF0000' || fail "the left half is not red: $(pixel $((left + 10)) $((top + 100)))"
+shows 200 50 '#0000FF' || fail "the right half is not blue: $(pixel $((left + 200)) $((top + 50)))"
+shows 239 159 '#0000FF' || fail "the client area is not 240 x 160"
+
+xdotool key --delay 100 alt+f d
+timeout 10 xdotool search --sync --name '^E2E Dialog$' >/dev/null || fail "the dialog did not open from the menu"
+eventually said dialog-open || fail "the dialog was not initialised"
+xdotool key Return
+eventually said "dialog-closed 1" || fail "Enter did not close the dialog with its default button"
+eventually sh -c "! xdotool search --name '^E2E Dialog\$'" || fail "the dialog window stayed"
+
+xdotool key --delay 100 alt+f x
+eventually sh -c "! kill -0 $pid" || fail "Exit did not end the program"
+wait "$pid"
+status=$?
+pid=""
+[ $status -eq 0 ] || fail "exit code $status"
+said ended || fail "the message loop did not end"
+echo "e2e window test passed"
