@@ -41,11 +41,9 @@ struct Files {
 
 Files files;
 
-int Convert(const std::string& source) { return dxf::ConvertFile(source.c_str(), files.output.c_str(), "0.05"); }
-
-void BM_Convert(benchmark::State& state, const std::string* path, const std::size_t* bytes) {
+void BM_Convert(benchmark::State& state, const std::string* path, const std::size_t* bytes, const char* output) {
   for (auto _ : state)
-    if (Convert(*path) != 0) state.SkipWithError("conversion failed");
+    if (dxf::ConvertFile(path->c_str(), output, "0.05") != 0) state.SkipWithError("conversion failed");
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * *bytes));
 }
 
@@ -145,17 +143,22 @@ int main(int argc, char** argv) {
   files.insertsDoubledBytes = bench::GenerateDrawing(files.insertsDoubled, {0, 2000, 10, true, insertRounds, 2});
 
   const std::string convert = Name("Convert", files.drawingBytes);
+  const std::string discard = Name("ConvertToDevNull", files.drawingBytes);
   const std::string dxflib = Name("DxflibParse", files.drawingBytes);
   const std::string lines = Name("ReadLines", files.drawingBytes);
   const std::string inserts = Name("ConvertInserts", files.insertsBytes);
   const std::string doubled = Name("ConvertInsertsDoubled", files.insertsDoubledBytes);
-  benchmark::RegisterBenchmark(convert.c_str(), BM_Convert, &files.drawing, &files.drawingBytes)
+  const char* out = files.output.c_str();
+  benchmark::RegisterBenchmark(convert.c_str(), BM_Convert, &files.drawing, &files.drawingBytes, out)
+      ->Unit(benchmark::kMillisecond)->MinTime(2.0);
+  // The same without the cost of the file system taking the output.
+  benchmark::RegisterBenchmark(discard.c_str(), BM_Convert, &files.drawing, &files.drawingBytes, "/dev/null")
       ->Unit(benchmark::kMillisecond)->MinTime(2.0);
   benchmark::RegisterBenchmark(dxflib.c_str(), BM_DxflibParse)->Unit(benchmark::kMillisecond)->Iterations(1);
   benchmark::RegisterBenchmark(lines.c_str(), BM_ReadLines)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-  benchmark::RegisterBenchmark(inserts.c_str(), BM_Convert, &files.inserts, &files.insertsBytes)
+  benchmark::RegisterBenchmark(inserts.c_str(), BM_Convert, &files.inserts, &files.insertsBytes, out)
       ->Unit(benchmark::kMillisecond)->MinTime(1.0);
-  benchmark::RegisterBenchmark(doubled.c_str(), BM_Convert, &files.insertsDoubled, &files.insertsDoubledBytes)
+  benchmark::RegisterBenchmark(doubled.c_str(), BM_Convert, &files.insertsDoubled, &files.insertsDoubledBytes, out)
       ->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
   RatioReporter reporter;
@@ -166,6 +169,7 @@ int main(int argc, char** argv) {
     return reporter.rate.count(a) && reporter.rate.count(b) && reporter.rate[b] > 0 ? reporter.rate[a] / reporter.rate[b] : 0.0;
   };
   std::printf("\nconversion / dxflib parse      %.1fx  (goal: at least 10x)\n", ratio(convert, dxflib));
+  std::printf("conversion to /dev/null / dxflib parse  %.1fx\n", ratio(discard, dxflib));
   std::printf("conversion / bare line reading %.3fx\n", ratio(convert, lines));
   if (reporter.seconds.count(inserts) && reporter.seconds.count(doubled))
     std::printf("doubled INSERTs / INSERTs time %.2fx  (goal: at most 2x)\n", reporter.seconds[doubled] / reporter.seconds[inserts]);
