@@ -82,6 +82,8 @@ constexpr int DKGRAY_BRUSH = 3;
 constexpr int BLACK_BRUSH = 4;
 constexpr int NULL_BRUSH = 5;
 constexpr int HOLLOW_BRUSH = NULL_BRUSH;
+// The static colours (20; on palette16 its 16 fixed colours), selected into
+// every new DC.
 constexpr int DEFAULT_PALETTE = 15;
 
 HGDIOBJ GetStockObject(int which);

@@ -14,6 +14,8 @@ const PALETTEENTRY kStaticColours[20] = {
     {255, 255, 0, 0},   {0, 0, 255, 0},     {255, 0, 255, 0},   {0, 255, 255, 0},   {255, 255, 255, 0},
 };
 
+const int kFixedSixteen[16] = {0, 1, 2, 3, 4, 5, 6, 7, 12, 13, 14, 15, 16, 17, 18, 19};
+
 namespace {
 
 struct StockBrush {
@@ -55,7 +57,13 @@ void MakeStockObjects() {
   tables.defaultBitmap = ToHandle<HBITMAP>(tables.bitmaps.Add(std::move(bitmap)));
   Palette palette;
   palette.stock = true;
-  palette.entries.assign(kStaticColours, kStaticColours + 20);
+  // The static colours; on the fixed 16-colour display, those 16, so a
+  // colour drawn without a palette of its own takes the nearest of them.
+  if (CurrentDisplayKind() == DisplayKind::Palette16) {
+    for (int index : kFixedSixteen) palette.entries.push_back(kStaticColours[index]);
+  } else {
+    palette.entries.assign(kStaticColours, kStaticColours + 20);
+  }
   tables.defaultPalette = ToHandle<HPALETTE>(tables.palettes.Add(std::move(palette)));
   for (int i = 0; i < kStockBrushCount; ++i) {
     Brush brush;

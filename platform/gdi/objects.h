@@ -86,6 +86,9 @@ void FailObjectCreations(int nth, bool every);
 // The well-known 20 static colours: the first ten and the last ten entries
 // of a 256-entry system palette.
 extern const PALETTEENTRY kStaticColours[20];
+// The fixed palette of palette16, as indices into kStaticColours: the static
+// colours without the four extras.
+extern const int kFixedSixteen[16];
 
 void ResetObjects();
 

@@ -3,9 +3,6 @@
 namespace platform::gdi {
 namespace {
 
-// The 16 colours of palette16: the static colours without the four extras.
-constexpr int kFixed16[16] = {0, 1, 2, 3, 4, 5, 6, 7, 12, 13, 14, 15, 16, 17, 18, 19};
-
 SystemPalette system;
 bool built = false;
 unsigned long stamp = 1;
@@ -55,7 +52,7 @@ void Build(SystemPalette& s) {
   } else if (s.kind == DisplayKind::Palette16) {
     s.size = 16;
     for (int i = 0; i < 16; ++i) {
-      SetColour(s, i, ColourOf(kStaticColours[kFixed16[i]]));
+      SetColour(s, i, ColourOf(kStaticColours[kFixedSixteen[i]]));
       s.owners[i] = kStaticOwner;
     }
   }

@@ -136,6 +136,9 @@ TEST_F(BlitFillTest, BrushColoursMapToTheNearestPaletteColour) {
       {DisplayKind::Palette16, false, {150, 20, 20}, {128, 0, 0}},
       // Pale green is a static colour, not one of the 16: it becomes light grey.
       {DisplayKind::Palette16, false, {192, 220, 192}, {192, 192, 192}},
+      // The nearest of the 16, not of the static colours (160, 160, 164 would
+      // have led to light grey).
+      {DisplayKind::Palette16, false, {150, 150, 150}, {128, 128, 128}},
       {DisplayKind::Palette16, true, {150, 20, 20}, {255, 0, 0}},
   };
   for (const Case& c : cases) {
