@@ -188,6 +188,33 @@ void RowBandsFloor(benchmark::State& state, DisplayKind kind, bool paletteIndice
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(band.stride) * kHeight);
 }
 
+// Per row: one solid brush per pixel filled into the band bitmap (made,
+// used and deleted, as the brush surface of a 16-colour display does), then
+// BitBlt of the band to its row of the window.
+void BrushRowBands(benchmark::State& state, DisplayKind kind) {
+  BenchWindow bench(kind);
+  Band band = MakeBand(false);
+  HDC memory = CreateCompatibleDC(bench.Dc());
+  HBITMAP bitmap = CreateCompatibleBitmap(bench.Dc(), kWidth, 1);
+  HGDIOBJ old = SelectObject(memory, bitmap);
+  for (auto _ : state) {
+    for (int y = 0; y < kHeight; ++y) {
+      const std::uint8_t* row = band.pixels.data() + band.stride * y;
+      for (int x = 0; x < kWidth; ++x) {
+        HBRUSH brush = CreateSolidBrush(RGB(row[3 * x + 2], row[3 * x + 1], row[3 * x]));
+        RECT pixel{x, 0, x + 1, 1};
+        FillRect(memory, &pixel, brush);
+        DeleteObject(brush);
+      }
+      BitBlt(bench.Dc(), 0, y, kWidth, 1, memory, 0, 0, SRCCOPY);
+    }
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(band.stride) * kHeight);
+  SelectObject(memory, old);
+  DeleteDC(memory);
+  DeleteObject(bitmap);
+}
+
 void RegisterAll() {
   for (DisplayKind kind : kKinds) {
     std::string name = platform::DisplayKindName(kind);
@@ -197,6 +224,10 @@ void RegisterAll() {
     benchmark::RegisterBenchmark(("RgbRowBands/" + name + "/floor").c_str(), RowBandsFloor, kind, false)
         ->Unit(benchmark::kMillisecond);
   }
+  benchmark::RegisterBenchmark("BrushRowBands/palette16", BrushRowBands, DisplayKind::Palette16)
+      ->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("BrushRowBands/palette16/floor", RowBandsFloor, DisplayKind::Palette16, false)
+      ->Unit(benchmark::kMillisecond);
   // The palette surface's way on a 256-entry palette: indices into the realised palette.
   benchmark::RegisterBenchmark("PaletteIndexRowBands/palette256", RowBands, DisplayKind::Palette256, true)
       ->Unit(benchmark::kMillisecond);
