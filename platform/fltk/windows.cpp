@@ -240,7 +240,8 @@ void ShowTopWindow(HWND handle) {
       native->shownOnce = true;
       ApplyFrameHints(handle);
     }
-    if (core->iconic) window->iconize();
+    // A window the window manager minimised is iconic already; asking again would race with a restore.
+    if (core->iconic && window->visible()) window->iconize();
   }
   --native->syncing;
 }

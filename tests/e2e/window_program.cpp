@@ -2,6 +2,7 @@
 // a drawing, a timer that changes the drawing, and a dialog opened from the
 // menu. It says on standard output what happened, one line each.
 #include <cstdio>
+#include <vector>
 
 #include "platform/backend.h"
 #include "platform/gdi.h"
@@ -33,6 +34,7 @@ constexpr platform::DialogTemplate kDialog{DS_MODALFRAME | WS_POPUP | WS_CAPTION
                                            "E2E Dialog", "MS Sans Serif", 8, kDialogControls};
 
 bool timerFired = false;
+bool minimised = false;
 
 void Say(const char* line) {
   std::printf("%s\n", line);
@@ -84,6 +86,15 @@ LRESULT CALLBACK_Window(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         PostMessageA(window, WM_CLOSE, 0, 0);
       }
       return 0;
+    case WM_SIZE:
+      if (wParam == SIZE_MINIMIZED && !minimised) {
+        minimised = true;
+        Say(IsIconic(window) ? "minimised" : "minimised but not iconic");
+      } else if (wParam == SIZE_RESTORED && minimised) {
+        minimised = false;
+        Say(IsIconic(window) ? "restored but iconic" : "restored");
+      }
+      return 0;
     case WM_DESTROY: PostQuitMessage(0); return 0;
     default: return DefWindowProcA(window, message, wParam, lParam);
   }
@@ -103,11 +114,20 @@ int main(int argc, char** argv) {
   }
   platform::RegisterMenuResource("E2E_MENU", kMenu);
   platform::RegisterDialogResource("E2E_DIALOG", kDialog);
+  std::vector<unsigned char> orange(16 * 16 * 4);
+  for (std::size_t i = 0; i < orange.size(); i += 4) {
+    orange[i] = 255;
+    orange[i + 1] = 128;
+    orange[i + 2] = 0;
+    orange[i + 3] = 255;
+  }
+  platform::RegisterIconResource("E2E_ICON", 16, 16, orange.data());
   WNDCLASSA windowClass{};
   windowClass.style = CS_OWNDC;
   windowClass.lpfnWndProc = CALLBACK_Window;
   windowClass.hInstance = platform::ProgramInstance();
   windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+  windowClass.hIcon = LoadIconA(platform::ProgramInstance(), "E2E_ICON");
   windowClass.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<UINT_PTR>(COLOR_WINDOW + 1));
   windowClass.lpszMenuName = "E2E_MENU";
   windowClass.lpszClassName = "E2EWindowClass";

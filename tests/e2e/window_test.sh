@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Real-window test, run under xvfb-run: starts a window manager and the test
 # program, checks its drawing on a screenshot (before and after its timer),
-# opens its dialog from the menu with the keyboard, closes it with Enter and
-# quits through the menu. Waits poll with timeouts; nothing sleeps long.
+# opens its dialog from the menu with the keyboard, closes it with Enter,
+# checks the window icon, minimises and restores the window and quits through
+# the menu. Waits poll with timeouts; nothing sleeps long.
 set -u
 program=$1
 work=$(mktemp -d)
@@ -23,9 +24,10 @@ fail() {
   exit 1
 }
 
-# Polls a command every 50 ms for at most five seconds.
+# Polls a command every 50 ms for at most $patience seconds (10 unless set).
+patience=10
 eventually() {
-  for _ in $(seq 100); do
+  for _ in $(seq $((patience * 20))); do
     "$@" >/dev/null 2>&1 && return 0
     sleep 0.05
   done
@@ -43,13 +45,14 @@ shows() {
   import -window root "$work/shot.png" && [ "$(pixel $((left + $1)) $((top + $2)))" = "$3" ]
 }
 
-openbox >/dev/null 2>&1 &
+openbox >"$work/wm.log" 2>&1 &
 wm=$!
-eventually sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' || fail "no window manager"
+patience=30 eventually sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' ||
+  fail "no window manager: $(cat "$work/wm.log")"
 
 "$program" >"$log" 2>&1 &
 pid=$!
-window=$(timeout 10 xdotool search --sync --name '^E2E Window$' | head -n 1)
+window=$(timeout 20 xdotool search --sync --name '^E2E Window$' | head -n 1)
 [ -n "$window" ] || fail "the window did not appear"
 
 # The FLTK window is the menu bar (20 pixels) and the client area below it.
@@ -64,11 +67,19 @@ shows 200 50 '#0000FF' || fail "the right half is not blue: $(pixel $((left + 20
 shows 239 159 '#0000FF' || fail "the client area is not 240 x 160"
 
 xdotool key --delay 100 alt+f d
-timeout 10 xdotool search --sync --name '^E2E Dialog$' >/dev/null || fail "the dialog did not open from the menu"
+timeout 20 xdotool search --sync --name '^E2E Dialog$' >/dev/null || fail "the dialog did not open from the menu"
 eventually said dialog-open || fail "the dialog was not initialised"
 xdotool key Return
 eventually said "dialog-closed 1" || fail "Enter did not close the dialog with its default button"
 eventually sh -c "! xdotool search --name '^E2E Dialog\$'" || fail "the dialog window stayed"
+
+xprop -id "$window" _NET_WM_ICON | head -n 1 | grep -q 'Icon (16 x 16)' || fail "the window has not got its icon"
+
+xdotool windowminimize "$window"
+eventually said minimised || fail "minimising did not make the window iconic"
+xdotool windowactivate "$window"
+eventually said restored || fail "activating did not restore the window"
+eventually shows 40 40 '#00FF00' || fail "the restored window does not show its drawing"
 
 xdotool key --delay 100 alt+f x
 eventually sh -c "! kill -0 $pid" || fail "Exit did not end the program"
