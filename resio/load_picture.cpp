@@ -76,7 +76,7 @@ Picture* LoadPicture(char* name, std::int32_t* status) {
 }
 
 int ProbePicture(const char* name) {
-  std::FILE* file = name != nullptr && name[0] != '\0' ? std::fopen(name, "rb") : nullptr;
+  std::FILE* file = name != nullptr && name[0] != '\0' ? OpenNamedFile(name, "rb") : nullptr;
   if (file == nullptr) return Raise(kModule, 178, ErrCannotOpen, name);
   bool known = FindReader(file) != nullptr;
   if (!known) Raise(kModule, 186, ErrUnsupported);

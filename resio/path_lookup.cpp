@@ -41,19 +41,6 @@ bool Join(char* out, std::string_view directory, std::string_view name) {
   return true;
 }
 
-// A name that is a directory does not open as a file, as on the platform the
-// names come from.
-std::FILE* OpenFile(const char* path, const char* mode) {
-  std::FILE* file = std::fopen(path, mode);
-  if (file == nullptr) return nullptr;
-  struct stat info {};
-  if (fstat(fileno(file), &info) != 0 || S_ISDIR(info.st_mode)) {
-    std::fclose(file);
-    return nullptr;
-  }
-  return file;
-}
-
 bool IsDotEntry(const char* name) { return std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0; }
 
 // Asks the directory for the base name itself: 0 found (or found and not
@@ -70,7 +57,7 @@ int LookInDirectory(FileSearch* search, WIN32_FIND_DATAA* entry) {
     result = 1;
     if (Join(found, search->FoundPath, entry->cFileName)) {
       std::memcpy(search->FoundPath, found, sizeof found);
-      search->File = OpenFile(search->FoundPath, search->Mode);
+      search->File = OpenNamedFile(search->FoundPath, search->Mode);
       result = 0;
     }
   }
@@ -108,6 +95,17 @@ bool CopyDirectory(char* out, std::string_view element) {
 
 }  // namespace
 
+std::FILE* OpenNamedFile(const char* path, const char* mode) {
+  std::FILE* file = std::fopen(path, mode);
+  if (file == nullptr) return nullptr;
+  struct stat info {};
+  if (fstat(fileno(file), &info) != 0 || S_ISDIR(info.st_mode)) {
+    std::fclose(file);
+    return nullptr;
+  }
+  return file;
+}
+
 int SearchDirectory(FileSearch* search) {
   auto* entry = static_cast<WIN32_FIND_DATAA*>(MemAlloc(sizeof(WIN32_FIND_DATAA), 0));
   if (entry == nullptr) return 0;
@@ -129,7 +127,7 @@ std::FILE* OpenAlongPaths(const char* list, char* name, const char* mode, FileSe
       std::strlen(mode) >= static_cast<std::size_t>(kSearchModeSize))
     return nullptr;
 
-  search->File = OpenFile(name, mode);
+  search->File = OpenNamedFile(name, mode);
   if (search->File != nullptr) {
     std::memcpy(search->FoundPath, name, nameLength + 1);
     return search->File;

@@ -20,6 +20,10 @@ struct FileSearch {
 // fit the search record are refused, never cut. Null when nothing is opened.
 std::FILE* OpenAlongPaths(const char* list, char* name, const char* mode, FileSearch* search);
 
+// Opens a file as named; a directory does not open, as on the platform the
+// names come from.
+std::FILE* OpenNamedFile(const char* path, const char* mode);
+
 // Searches the directory in FoundPath and below it: 0 = stop (found, or the
 // search cannot go on; File says which), -1 = not in this tree.
 int SearchDirectory(FileSearch* search);

@@ -1,7 +1,8 @@
 // For each format: load a 4000 x 3000 picture and read every pixel through
 // its pixel function. Beside it, in the same run, stb_image loading the same
-// BMP and TGA files (and reading its result once), and a plain copy of as
-// many bytes as an RGB picture of that size holds.
+// BMP and TGA files (and reading its result once), a plain copy of as many
+// bytes as an RGB picture of that size holds, and the same pixel loop over a
+// pixel function that does no work.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -67,6 +68,35 @@ void StbLoad(benchmark::State& state, std::string path) {
   SetPerPixel(state);
 }
 
+// What the consumer loop costs with a pixel function that does nothing but
+// write a colour: the floor under every "ours" figure.
+int ConstantPixel(std::uint8_t* colour, const Picture*, int x, int) {
+  colour[0] = static_cast<std::uint8_t>(x);
+  colour[1] = colour[2] = 7;
+  return 1;
+}
+
+void PixelCallFloor(benchmark::State& state) {
+  Picture picture{};
+  picture.Width = kWidth;
+  picture.Height = kHeight;
+  picture.ReadPixel = ConstantPixel;
+  benchmark::DoNotOptimize(&picture);
+  for (auto _ : state) {
+    unsigned sum = 0;
+    for (int y = 0; y < picture.Height; ++y) {
+      for (int x = 0; x < picture.Width; ++x) {
+        std::uint8_t colour[4];
+        picture.ReadPixel(colour, &picture, x, y);
+        sum += colour[0] + colour[1] + colour[2];
+      }
+      benchmark::ClobberMemory();
+    }
+    benchmark::DoNotOptimize(sum);
+  }
+  SetPerPixel(state);
+}
+
 void CopyRgbBytes(benchmark::State& state) {
   std::size_t bytes = static_cast<std::size_t>(kPixels) * 3;
   std::vector<std::uint8_t> from(bytes, 1), to(bytes);
@@ -77,14 +107,17 @@ void CopyRgbBytes(benchmark::State& state) {
   SetPerPixel(state);
 }
 
-// Remembers each benchmark's time per pixel for the summary.
+// Remembers each benchmark's time per pixel for the summary: the median when
+// the run is repeated, else the one measurement.
 class SummaryReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
       auto it = run.counters.find("ns_per_pixel");
-      if (!run.error_occurred && it != run.counters.end()) perPixel[run.benchmark_name()] = it->second.value * 1e9;
+      if (run.error_occurred || it == run.counters.end()) continue;
+      bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+      if (run.run_type == Run::RT_Iteration || median) perPixel[run.run_name.str()] = it->second.value * 1e9;
     }
   }
   std::map<std::string, double> perPixel;
@@ -108,6 +141,8 @@ void PrintSummary(const std::vector<bench_pictures::PictureFile>& files, const S
     std::printf("%12.1f\n", copy > 0 ? ours / copy : -1.0);
   }
   std::printf("%-20s %10s %10.3f\n", "copy_rgb_bytes", "", copy);
+  std::printf("%-20s %10s %10.2f   (a pixel function that only writes a colour)\n", "pixel_call_floor", "",
+              find("pixel_call_floor"));
 }
 
 }  // namespace
@@ -128,6 +163,7 @@ int main(int argc, char** argv) {
       benchmark::RegisterBenchmark(("stb_image/" + f.name).c_str(), StbLoad, f.path)->Unit(benchmark::kMillisecond);
   }
   benchmark::RegisterBenchmark("copy_rgb_bytes", CopyRgbBytes)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("pixel_call_floor", PixelCallFloor)->Unit(benchmark::kMillisecond);
 
   SummaryReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -174,8 +174,10 @@ TEST_F(LoadPictureByName, ProbePictureOpensTheNameAsItIs) {
   EXPECT_EQ(ProbePicture(list.c_str()), 0);
   EXPECT_EQ(ProbePicture(""), 0);
   EXPECT_EQ(ProbePicture(dir.Join("missing.bmp").c_str()), 0);
+  EXPECT_EQ(ProbePicture(dir.MakeDir("folder.bmp").c_str()), 0);
   EXPECT_EQ(errors.Places(), (std::vector<std::string>{Place("resio/LOADIMG", 186, ErrUnsupported),
                                                         Place("resio/LOADIMG", 186, ErrUnsupported),
+                                                        Place("resio/LOADIMG", 178, ErrCannotOpen),
                                                         Place("resio/LOADIMG", 178, ErrCannotOpen),
                                                         Place("resio/LOADIMG", 178, ErrCannotOpen)}));
 }
