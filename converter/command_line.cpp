@@ -29,6 +29,7 @@ CommandLine ParseCommandLine(int argc, char** argv) {
       line.arguments.emplace_back(arg);  // a negative scale
     } else {
       line.error = "unknown option '" + std::string(arg) + "'";
+      line.unknownOption = true;
       return line;
     }
   }
@@ -43,6 +44,7 @@ const char* UsageText() { return "usage: tessary [--batch] [--verbose] SOURCE.dx
 
 const char* HelpText() {
   return "usage: tessary [--batch] [--verbose] SOURCE.dxf OUTPUT.zsc SCALE\n"
+         "       tessary [SOURCE.dxf [OUTPUT.zsc [SCALE]]]\n"
          "\n"
          "Converts the entities of an ASCII DXF drawing (lines, circles, arcs, solids,\n"
          "3D faces, polylines, meshes, polyface meshes and block inserts) into a ZSC\n"
@@ -51,6 +53,11 @@ const char* HelpText() {
          "\n"
          "At the end the two status lines are printed: the last message and the\n"
          "number of primitives converted. Ctrl-C cancels and keeps what was written.\n"
+         "\n"
+         "Where a display is available (and without --batch) tessary is a window with\n"
+         "the source, output and scale fields (the scale is 0.05 unless given), the two\n"
+         "status lines and a Cancel button. Given all three, it converts at once and\n"
+         "closes itself when done.\n"
          "\n"
          "Options:\n"
          "  --batch          convert without a window, even where a display is available\n"
@@ -62,7 +69,8 @@ const char* HelpText() {
          "\n"
          "Exit status: 0 after a conversion, 1 when the conversion failed (a file could\n"
          "not be opened or written, or the drawing has no ENTITIES section), 2 for a\n"
-         "wrong command line, 130 when cancelled with Ctrl-C.\n";
+         "wrong command line, 130 when cancelled (Ctrl-C, or Cancel in the window).\n"
+         "The window left through Exit ends with 0.\n";
 }
 
 }  // namespace converter

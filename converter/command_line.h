@@ -13,6 +13,7 @@ struct CommandLine {
   bool verbose = false;  // every status-line-1 message as it comes
   std::vector<std::string> arguments;  // what is not an option
   std::string error;                   // why the action is Usage, if known
+  bool unknownOption = false;          // the Usage comes from an option, not the count
 };
 
 // argv without the platform layer's own options.

@@ -3,7 +3,20 @@
 
 #include "converter/batch_run.h"
 #include "converter/command_line.h"
+#include "converter/dialog_program.h"
 #include "platform/backend.h"
+#include "platform/resources.h"
+
+namespace {
+
+// With a display and without --batch, every start of up to three arguments
+// is the converter dialog; without one, only the batch run of three.
+bool RunsDialog(const converter::CommandLine& line) {
+  if (line.batch || line.unknownOption || line.arguments.size() > 3) return false;
+  return platform::CurrentBackend() == platform::Backend::Desktop;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   const char* error = nullptr;
@@ -19,17 +32,13 @@ int main(int argc, char** argv) {
     case converter::CommandLine::Action::Version:
       std::printf("tessary %s\n", TESSARY_VERSION);
       return 0;
-    case converter::CommandLine::Action::Usage:
-      // With a display and without --batch, the converter dialog takes these
-      // starts (no arguments, or only a source and output) once it exists.
-      std::fprintf(stderr, "tessary: %s\n%s", line.error.c_str(), converter::UsageText());
-      return 2;
-    case converter::CommandLine::Action::Convert:
-      break;
+    default: break;
   }
-  // Three arguments convert at once. With a display and without --batch the
-  // dialog will run this same conversion in its window and close itself;
-  // until it exists, both run here.
+  if (RunsDialog(line)) return converter::TessaryMain(platform::ProgramInstance(), line.arguments);
+  if (line.action == converter::CommandLine::Action::Usage) {
+    std::fprintf(stderr, "tessary: %s\n%s", line.error.c_str(), converter::UsageText());
+    return 2;
+  }
   const converter::BatchOptions options = {line.arguments[0].c_str(), line.arguments[1].c_str(),
                                            line.arguments[2].c_str(), line.verbose};
   return converter::RunBatch(options);
