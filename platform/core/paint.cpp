@@ -38,13 +38,12 @@ bool Contains(const RECT& outer, const RECT& inner) {
 int InvalidWindowCount() { return invalidCount; }
 
 HWND WindowToPaint(HWND filter) {
-  for (HWND handle : AllWindows()) {
-    Window* window = FindWindowObject(handle);
-    if (!window->invalid || !window->created) continue;
-    if (filter != nullptr && !IsDescendantOrSelf(filter, handle)) continue;
-    if (ShowsOnScreen(handle)) return handle;
-  }
-  return nullptr;
+  auto wantsPaint = [](const Window& window, void* context) {
+    HWND only = static_cast<HWND>(context);
+    return window.invalid && window.created && (only == nullptr || IsDescendantOrSelf(only, window.handle)) &&
+           ShowsOnScreen(window.handle);
+  };
+  return FirstWindowWhere(wantsPaint, filter);
 }
 
 void MarkInvalid(HWND handle, const RECT* area, bool erase) {

@@ -51,6 +51,12 @@ std::vector<HWND> AllWindows() {
   return all;
 }
 
+HWND FirstWindowWhere(bool (*test)(const Window& window, void* context), void* context) {
+  for (auto& [key, window] : Table())
+    if (test(*window, context)) return window->handle;
+  return nullptr;
+}
+
 std::vector<HWND> ChildWindows(HWND parent) {
   std::vector<HWND> children;
   for (auto& [key, window] : Table())

@@ -93,6 +93,8 @@ void RemoveWindow(HWND handle);
 // Every window of this process, in creation order.
 std::vector<HWND> AllWindows();
 std::vector<HWND> ChildWindows(HWND parent);
+// The first window, in creation order, that the test accepts; no copies made.
+HWND FirstWindowWhere(bool (*test)(const Window& window, void* context), void* context);
 std::vector<HWND> TopLevelWindows();
 HWND TopLevelOf(HWND window);
 bool IsDescendantOrSelf(HWND ancestor, HWND window);

@@ -144,13 +144,7 @@ class DesktopUi : public Ui {
   void WindowEnabled(HWND handle) override { SyncControl(handle); }
   void ControlChanged(HWND handle) override { SyncControl(handle); }
 
-  void WindowRaised(HWND handle) override {
-    Native* native = NativeOf(handle);
-    if (native == nullptr || native->window == nullptr || !native->window->shown()) return;
-    ++native->syncing;
-    native->window->show();  // raises a mapped window, maps an iconified one
-    --native->syncing;
-  }
+  void WindowRaised(HWND handle) override { RaiseOnDesktop(handle); }
 
   void FocusChanged(HWND handle) override {
     Native* native = NativeOf(handle);

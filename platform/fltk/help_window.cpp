@@ -39,8 +39,10 @@ void ShowDesktopHelp(HWND, const std::string& path, const std::string& requested
   } else {
     helpView->load(path.c_str());
   }
+  // A page without a <title> is "Untitled" to the view; the window says "Help" then.
   const char* title = helpView->title();
-  helpWindow->copy_label(title != nullptr && *title != '\0' ? title : "Help");
+  bool named = title != nullptr && *title != '\0' && std::string(title) != "Untitled";
+  helpWindow->copy_label(named ? title : "Help");
   helpWindow->show();
 }
 

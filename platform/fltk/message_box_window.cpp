@@ -101,7 +101,8 @@ int RunDesktopMessageBox(HWND owner, const std::string& text, const std::string&
   fl_font(FL_HELVETICA, kTextSize);
   int textWidth = 400, textHeight = 0;
   fl_measure(label.c_str(), textWidth, textHeight, 0);
-  textWidth = std::max(textWidth, 120);
+  // Room for the label's own inset, so the measured lines are not wrapped again.
+  textWidth = std::max(textWidth + 8, 120);
   int iconSpace = iconText != nullptr ? kIcon + kMargin : 0;
   int buttonsWidth = static_cast<int>(buttons.size()) * (kButtonWidth + kMargin) - kMargin;
   int width = std::max(kMargin + iconSpace + textWidth + kMargin, buttonsWidth + 2 * kMargin);

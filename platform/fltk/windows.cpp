@@ -235,7 +235,7 @@ void ShowTopWindow(HWND handle) {
   } else {
     // An owned window (a dialog, a box) stays above its owner.
     if (!window->shown() && core->owner != nullptr) window->set_non_modal();
-    if (!window->shown() || !window->visible()) window->show();
+    if (!window->shown() || (!core->iconic && !window->visible())) window->show();
     if (!native->shownOnce) {
       native->shownOnce = true;
       ApplyFrameHints(handle);
@@ -270,6 +270,24 @@ void ApplyFrameHints(HWND handle) {
   Atom atom = XInternAtom(fl_display, "_MOTIF_WM_HINTS", False);
   ::Window xid = fl_xid(native->window);
   XChangeProperty(fl_display, xid, atom, atom, 32, PropModeReplace, reinterpret_cast<unsigned char*>(&hints), 5);
+  XFlush(fl_display);
+}
+
+void RaiseOnDesktop(HWND handle) {
+  Native* native = NativeOf(handle);
+  if (native == nullptr || native->window == nullptr || !native->window->shown()) return;
+  ++native->syncing;
+  native->window->show();  // maps an iconified window and raises a mapped one
+  --native->syncing;
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = fl_xid(native->window);
+  event.xclient.message_type = XInternAtom(fl_display, "_NET_ACTIVE_WINDOW", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = 2;  // from a pager: honoured without focus-stealing checks
+  event.xclient.data.l[1] = CurrentTime;
+  XSendEvent(fl_display, RootWindow(fl_display, fl_screen), False, SubstructureRedirectMask | SubstructureNotifyMask,
+             &event);
   XFlush(fl_display);
 }
 

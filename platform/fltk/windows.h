@@ -42,5 +42,9 @@ void ShowTopWindow(HWND window);
 // Applies the frame the window's styles ask for (no close box without
 // WS_SYSMENU, no sizing without WS_THICKFRAME) once the window is mapped.
 void ApplyFrameHints(HWND window);
+// Brings the window to the front and gives it the focus, asking the window
+// manager the way pagers and task bars do (window managers refuse a plain
+// raise from a window that is not active).
+void RaiseOnDesktop(HWND window);
 
 }  // namespace platform::detail::fltk

@@ -77,6 +77,9 @@ xprop -id "$window" _NET_WM_ICON | head -n 1 | grep -q 'Icon (16 x 16)' || fail 
 
 xdotool windowminimize "$window"
 eventually said minimised || fail "minimising did not make the window iconic"
+iconic() { xprop -id "$window" WM_STATE | grep -q 'window state: Iconic'; }
+eventually iconic || fail "the window did not stay minimised"
+said restored && fail "the window restored itself"
 xdotool windowactivate "$window"
 eventually said restored || fail "activating did not restore the window"
 eventually shows 40 40 '#00FF00' || fail "the restored window does not show its drawing"
