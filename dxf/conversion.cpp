@@ -15,6 +15,8 @@ int PrimitiveCount = 0;
 
 namespace {
 
+std::FILE* diagnostics = stderr;
+
 bool IsSpace(unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 bool IsAsciiAlnum(unsigned char c) {
   return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
@@ -57,7 +59,7 @@ int GetInt() {
 
 double GetFloat() {
   if (ReadLine() < 0) {
-    std::fputs("GetFloat: no more lines to scan\n", stderr);
+    if (diagnostics != nullptr) std::fputs("GetFloat: no more lines to scan\n", diagnostics);
     return -1.0;
   }
   return ParseFloat(LineBuffer);
@@ -83,6 +85,8 @@ bool LineStartsWith(std::string_view keyword) {
 }  // namespace dxf
 
 namespace dxf {
+
+void SetDiagnosticStream(std::FILE* stream) { diagnostics = stream; }
 
 bool ReadGroupCode(int* code) {
   if (ReadLine() < 0) return false;

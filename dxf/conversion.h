@@ -2,6 +2,7 @@
 // reading of the DXF input shared by the entity converters.
 #pragma once
 
+#include <cstdio>
 #include <string_view>
 
 #include "dxf/output_stream.h"
@@ -46,6 +47,11 @@ bool LineStartsWith(std::string_view keyword);
 }  // namespace dxf
 
 namespace dxf {
+
+// Where GetFloat's end-of-input note goes: the standard error stream unless
+// changed; null keeps it quiet (the fuzz target, which reads past the end on
+// nearly every input).
+void SetDiagnosticStream(std::FILE* stream);
 
 // Reads a group-code line into *code. False at end of input.
 bool ReadGroupCode(int* code);

@@ -96,8 +96,10 @@ void WritePolylinePrimitive(const Polyline& p, const Vec3* points, const VertexF
   if (p.flags & kPolyfaceMesh) {
     WriteTriangleSet(count, points, flags, p.smoothType);
   } else if (p.flags & kPolygonMesh) {
+    // A mesh needs a vertex for each of its M x N places; one without any
+    // place would still write a line per row, however many rows it claims.
     const long long needed = static_cast<long long>(p.mCount) * p.nCount;
-    if (p.mCount < 0 || p.nCount < 0 || needed > count) {
+    if (p.mCount < 1 || p.nCount < 1 || needed > count) {
       ShowStatus("*** Mesh of %d x %d vertices has only %d: not written\n", p.mCount, p.nCount, count);
       return;
     }

@@ -5,7 +5,14 @@
 #include <string>
 #include <string_view>
 
+#include "dxf/conversion.h"
 #include "dxf/convert_file.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  // Nearly every input ends inside a value; the note about it is noise here.
+  dxf::SetDiagnosticStream(nullptr);
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const char* const kScales[] = {"1", "0.05", "0", "-2.5", "1e300", "1e-300", "abc", "3"};

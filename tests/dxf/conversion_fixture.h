@@ -19,10 +19,12 @@ class ConversionTest : public ::testing::Test {
     const StatusSink sink = {this, &ConversionTest::OnStatus, &ConversionTest::OnProgress, &ConversionTest::OnPump};
     SetStatusSink(&sink);
     CancelFlag = 0;
+    SetDiagnosticStream(nullptr);  // the end-of-input note has its own test
   }
   ~ConversionTest() override {
     SetStatusSink(nullptr);
     CancelFlag = 0;
+    SetDiagnosticStream(stderr);
   }
 
   // Converts dxf with the scale text; the result code goes to result_.

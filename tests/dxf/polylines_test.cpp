@@ -96,6 +96,10 @@ TEST_F(PolylineTest, MeshShortOfVerticesIsNotWritten) {
   EXPECT_TRUE(SawStatus("*** Mesh of 3 x 4 vertices has only 11: not written\n"));
   EXPECT_EQ(Convert(Drawing(Mesh(16, -3, 4, 1))), "");
   EXPECT_EQ(Convert(Drawing(Mesh(16, 65536, 65536, 1))), "");
+  // No places at all, but two billion rows claimed.
+  const std::string noPlaces = Drawing(DxfBuilder().Entity("POLYLINE").Group(66, 1).Group(70, 16).Group(71, 2147483647).Entity("SEQEND"));
+  EXPECT_EQ(Convert(noPlaces), "");
+  EXPECT_TRUE(SawStatus("*** Mesh of 2147483647 x 0 vertices has only 0: not written\n"));
 }
 
 TEST_F(PolylineTest, ClosedPolylineOfFewerThanThreeVerticesIsNotWritten) {

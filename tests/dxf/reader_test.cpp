@@ -143,12 +143,22 @@ TEST_F(ReadLineTest, FindLineNeedsThePreviousLine) {
 }
 
 TEST_F(ReadLineTest, GetValuesAtEndOfInput) {
+  std::FILE* notes = std::tmpfile();
+  ASSERT_NE(notes, nullptr);
+  SetDiagnosticStream(notes);
   Open("12\n");
   EXPECT_EQ(GetInt(), 12);
   EXPECT_EQ(GetInt(), -1);
   EXPECT_EQ(GetFloat(), -1.0);
   ScaleFactor = 2;
   EXPECT_EQ(GetScaled(), -2.0);
+  SetDiagnosticStream(nullptr);
+  std::rewind(notes);
+  char text[128] = {};
+  EXPECT_EQ(std::fread(text, 1, sizeof text - 1, notes), 64u);
+  EXPECT_STREQ(text, "GetFloat: no more lines to scan\nGetFloat: no more lines to scan\n");
+  std::fclose(notes);
+  SetDiagnosticStream(stderr);
 }
 
 using EntityLoopTest = ConversionTest;
