@@ -77,6 +77,7 @@ struct FileDialogRecord {
   std::string initialName;
   std::string title;
   DWORD flags;
+  bool ownerEnabled;  // whether the owner could take input while the dialog was open
 };
 // The next file dialog chooses these full paths (several in one directory for
 // a multiple selection), with the filter given (0 keeps it). Without a

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "platform/comdlg.h"
+#include "platform/core/modal_owner.h"
 #include "platform/core/ui.h"
 #include "platform/kernel/ascii_case.h"
 
@@ -146,7 +147,10 @@ BOOL Run(OPENFILENAMEA* dialog, bool save) {
   std::vector<std::string> paths;
   for (int attempt = 0;; ++attempt) {
     if (attempt == kMostAttempts) return FALSE;
-    result = CurrentUi().RunFileDialog(request);
+    {
+      ModalOwner modal(request.owner);
+      result = CurrentUi().RunFileDialog(request);
+    }
     if (!result.chosen) return FALSE;
     paths = SameDirectory(result.paths);
     if (paths.empty()) return FALSE;

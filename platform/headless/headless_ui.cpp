@@ -83,7 +83,8 @@ class HeadlessUiImpl : public Ui {
   FileDialogResult RunFileDialog(const FileDialogRequest& request) override {
     HeadlessState& state = Headless();
     state.fileDialogs.push_back({request.save, request.owner, request.filters, request.filterIndex,
-                                 request.initialDir, request.initialName, request.title, request.flags});
+                                 request.initialDir, request.initialName, request.title, request.flags,
+                                 request.owner != nullptr && IsWindowEnabled(request.owner) != FALSE});
     FileDialogResult result;
     if (state.fileChoices.empty()) return result;
     ScriptedFileChoice choice = std::move(state.fileChoices.front());

@@ -144,6 +144,18 @@ TEST_F(FileDialogTest, WithoutNoChangeDirTheChosenDirectoryBecomesCurrent) {
   EXPECT_STREQ(now, before) << "a reset goes back";
 }
 
+TEST_F(FileDialogTest, TheOwnerIsDisabledWhileTheDialogIsOpen) {
+  HWND owner = MakeWindow(WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+  dialog_.hwndOwner = owner;
+  pt::AnswerFileDialog({Path("a.bmp")});
+  ASSERT_TRUE(GetOpenFileNameA(&dialog_));
+  ASSERT_EQ(pt::FileDialogs().size(), 1u);
+  EXPECT_EQ(pt::FileDialogs()[0].owner, owner);
+  EXPECT_FALSE(pt::FileDialogs()[0].ownerEnabled);
+  EXPECT_TRUE(IsWindowEnabled(owner));
+  EXPECT_EQ(GetFocus(), owner);
+}
+
 TEST_F(FileDialogTest, AWrongStructureSizeIsRefused) {
   dialog_.lStructSize = 12;
   EXPECT_FALSE(GetOpenFileNameA(&dialog_));
