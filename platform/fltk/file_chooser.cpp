@@ -21,6 +21,7 @@ std::string FltkPattern(const std::string& patterns) {
     if (!part.empty()) parts.push_back(part);
     start = end + 1;
   }
+  if (parts.empty()) return "*";  // a filter without a pattern shows every file
   if (parts.size() == 1) return parts.front();
   std::string joined = "{";
   for (std::size_t i = 0; i < parts.size(); ++i) joined += (i > 0 ? "," : "") + parts[i];
