@@ -1,0 +1,356 @@
+#!/usr/bin/python3
+"""Real-window checks of vistrel on the desktop backend, run under xvfb-run:
+the program is started as a user starts it, driven with xdotool and looked at
+through screenshots.
+
+    viewer_e2e.py CHECK VISTREL [--window-manager]
+
+Each CHECK is one function below. Pictures are written here, pixel by pixel,
+so every expected colour is known. Waits poll with a timeout; nothing sleeps
+longer than it has to."""
+
+import os
+import re
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+
+WHITE = (255, 255, 255)
+
+
+class Failure(Exception):
+    pass
+
+
+# ---- pictures
+
+def write_bmp(path, width, height, colour_of):
+    """A 24-bit BMP; colour_of(x, y) gives (r, g, b) with y = 0 the top row."""
+    stride = (width * 3 + 3) // 4 * 4
+    rows = []
+    for y in range(height - 1, -1, -1):
+        row = bytearray()
+        for x in range(width):
+            r, g, b = colour_of(x, y)
+            row += bytes((b, g, r))
+        rows.append(bytes(row) + b"\0" * (stride - width * 3))
+    pixels = b"".join(rows)
+    header = b"BM" + struct.pack("<IHHI", 54 + len(pixels), 0, 0, 54)
+    header += struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, len(pixels), 2835, 2835, 0, 0)
+    with open(path, "wb") as out:
+        out.write(header + pixels)
+    return path
+
+
+def write_striped_bmp(path, width, height):
+    """A large picture made quickly: every row the same run of colours."""
+    stride = (width * 3 + 3) // 4 * 4
+    row = bytes((x * 7) % 256 for x in range(width * 3)) + b"\0" * (stride - width * 3)
+    pixels = row * height
+    header = b"BM" + struct.pack("<IHHI", 54 + len(pixels), 0, 0, 54)
+    header += struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, len(pixels), 2835, 2835, 0, 0)
+    with open(path, "wb") as out:
+        out.write(header + pixels)
+    return path
+
+
+def write_tga(path, width, height, colour):
+    r, g, b = colour
+    header = struct.pack("<BBBHHBHHHHBB", 0, 0, 2, 0, 0, 0, 0, 0, width, height, 24, 0)
+    with open(path, "wb") as out:
+        out.write(header + bytes((b, g, r)) * (width * height))
+    return path
+
+
+def pattern(x, y):
+    return ((x * 5) % 256, (y * 3) % 256, (x ^ y) % 256)
+
+
+# ---- the desktop
+
+def run(*command):
+    return subprocess.run(command, capture_output=True, text=True).stdout
+
+
+def eventually(test, seconds=10.0, every=0.05):
+    until = time.monotonic() + seconds
+    while True:
+        value = test()
+        if value:
+            return value
+        if time.monotonic() > until:
+            return value
+        time.sleep(every)
+
+
+def find_window(title_pattern):
+    found = run("xdotool", "search", "--name", title_pattern).split()
+    return found[0] if found else None
+
+
+def window_name(window):
+    return run("xdotool", "getwindowname", window).rstrip("\n")
+
+
+def geometry(window):
+    info = run("xwininfo", "-id", window)
+    values = {key: int(re.search(key + r":\s+(-?\d+)", info).group(1))
+              for key in ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height")}
+    return values["Absolute upper-left X"], values["Absolute upper-left Y"], values["Width"], values["Height"]
+
+
+class Screenshot:
+    """The window (or the whole screen, "root") as the screen shows it, RGB."""
+
+    def __init__(self, window):
+        if window == "root":
+            size = re.search(r"dimensions:\s+(\d+)x(\d+)", run("xdpyinfo"))
+            self.width, self.height = int(size.group(1)), int(size.group(2))
+        else:
+            _, _, self.width, self.height = geometry(window)
+        raw = subprocess.run(["import", "-window", window, "-depth", "8", "rgb:-"], capture_output=True).stdout
+        if len(raw) < self.width * self.height * 3:
+            raise Failure("no screenshot of window %s" % window)
+        self.raw = raw
+
+    def pixel(self, x, y):
+        i = (y * self.width + x) * 3
+        return tuple(self.raw[i:i + 3])
+
+    def region(self, left, top, right, bottom):
+        return [self.pixel(x, y) for y in range(top, bottom) for x in range(left, right)]
+
+
+def focus(window):
+    run("xdotool", "windowfocus", "--sync", window)
+
+
+def keys(window, *names):
+    focus(window)
+    subprocess.run(["xdotool", "key", "--delay", "120", *names], check=False)
+
+
+class Session:
+    def __init__(self, vistrel, window_manager):
+        self.vistrel = vistrel
+        self.work = tempfile.mkdtemp(prefix="vistrel-e2e-")
+        self.environment = dict(os.environ)
+        # Settings and the single-instance registry of this run only.
+        for variable in ("XDG_CONFIG_HOME", "XDG_RUNTIME_DIR"):
+            path = os.path.join(self.work, variable.lower())
+            os.mkdir(path, 0o700)
+            self.environment[variable] = path
+        self.processes = []
+        if window_manager:
+            self.processes.append(subprocess.Popen(["openbox"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
+            if not eventually(lambda: "window id" in run("xprop", "-root", "_NET_SUPPORTING_WM_CHECK")):
+                raise Failure("no window manager")
+
+    def path(self, name):
+        return os.path.join(self.work, name)
+
+    def start(self, *arguments):
+        self.log = open(self.path("vistrel.log"), "w")
+        program = subprocess.Popen([self.vistrel, *arguments], env=self.environment, stdout=self.log,
+                                   stderr=subprocess.STDOUT)
+        self.processes.append(program)
+        return program
+
+    def close(self):
+        for process in reversed(self.processes):
+            if process.poll() is None:
+                process.kill()
+                process.wait()
+        shutil.rmtree(self.work, ignore_errors=True)
+
+
+def main_window(session, title):
+    window = eventually(lambda: find_window("^" + re.escape(title) + "$"))
+    if window is None:
+        raise Failure("no window titled %s" % title)
+    return window
+
+
+def client_of(window, picture_height):
+    """The menu bar is at the top of the window; the client area is the rest."""
+    _, _, width, height = geometry(window)
+    return height - picture_height
+
+
+def shows_picture(window, width, height, colour_of):
+    shot = Screenshot(window)
+    top = shot.height - height
+    if shot.width != width or top <= 0:
+        return False
+    return all(shot.pixel(x, top + y) == colour_of(x, y) for y in range(height) for x in range(width))
+
+
+# ---- the checks
+
+def check_first_picture(session):
+    """The first picture of the list, pixel-exact, with its file name as title and the client size of the
+    picture."""
+    first = write_bmp(session.path("first.bmp"), 160, 120, pattern)
+    second = write_bmp(session.path("second.bmp"), 150, 100, lambda x, y: (0, 0, 255))
+    session.start("-d30", first, second)
+    window = main_window(session, first)
+    if window_name(window) != first:
+        raise Failure("title %r" % window_name(window))
+    _, _, width, height = geometry(window)
+    if width != 160 or height - client_of(window, 120) != 120:
+        raise Failure("window %dx%d" % (width, height))
+    if not eventually(lambda: shows_picture(window, 160, 120, pattern), 5):
+        shot = Screenshot(window)
+        raise Failure("the client area does not show the picture: top left %s" % (shot.pixel(0, shot.height - 120),))
+
+
+def check_show_advances(session):
+    """With -d1 the next picture follows a second after the first was drawn."""
+    red = write_bmp(session.path("red.bmp"), 130, 90, lambda x, y: (255, 0, 0))
+    green = write_bmp(session.path("green.bmp"), 130, 90, lambda x, y: (0, 255, 0))
+    session.start("-d1", red, green)
+    window = main_window(session, red)
+    shown = time.monotonic()
+    if not eventually(lambda: shows_picture(window, 130, 90, lambda x, y: (255, 0, 0)), 5):
+        raise Failure("the first picture was not drawn")
+    if not eventually(lambda: window_name(window) == green, 10):
+        raise Failure("the show did not advance: title %r" % window_name(window))
+    if time.monotonic() - shown < 0.5:
+        raise Failure("the second picture came before the delay")
+    if not eventually(lambda: shows_picture(window, 130, 90, lambda x, y: (0, 255, 0)), 5):
+        raise Failure("the second picture was not drawn")
+
+
+def information_window(session, main):
+    keys(main, "alt+o", "i")
+    window = eventually(lambda: find_window("^Image Information$"))
+    if window is None:
+        raise Failure("Options > Information opened no window")
+    time.sleep(0.3)
+    return Screenshot(window)
+
+
+def split_columns(shot):
+    """The labels on the left, the values on the right (x 50 of 95 dialog units)."""
+    middle = shot.width * 48 // 95
+    return shot.region(0, 0, middle, shot.height), shot.region(middle, 0, shot.width, shot.height)
+
+
+def check_information(session):
+    """Options > Information: the labels, and values that follow the picture (the texts themselves are checked
+    headless)."""
+    bmp = write_bmp(session.path("info.bmp"), 123, 45, pattern)
+    tga = write_tga(session.path("info.tga"), 321, 67, (9, 9, 9))
+    views = {}
+    for name, arguments in (("none", []), ("bmp", [bmp]), ("tga", [tga])):
+        program = session.start(*arguments)
+        main = main_window(session, arguments[0] if arguments else "Vistrel")
+        views[name] = split_columns(information_window(session, main))
+        program.kill()
+        program.wait()
+        eventually(lambda: find_window("^Image Information$") is None, 5)
+    labels = {name: view[0] for name, view in views.items()}
+    values = {name: view[1] for name, view in views.items()}
+    if not (labels["none"] == labels["bmp"] == labels["tga"]):
+        raise Failure("the labels differ between pictures")
+    if len(set(labels["none"])) < 2:
+        raise Failure("no labels are shown")
+    if len(set(values["none"])) != 1:
+        raise Failure("without a picture the value fields are not empty")
+    if len(set(values["bmp"])) < 2 or len(set(values["tga"])) < 2:
+        raise Failure("the value fields are empty for a picture")
+    if values["bmp"] == values["tga"]:
+        raise Failure("the values do not follow the picture")
+
+
+def check_file_list(session):
+    """List > List... shows the entries, and Delete removes the selected one from the list."""
+    names = [write_bmp(session.path(name), 120, 80, lambda x, y, c=colour: c)
+             for name, colour in (("one.bmp", (255, 0, 0)), ("two.bmp", (0, 255, 0)), ("three.bmp", (0, 0, 255)))]
+    session.start("-d30", *names)
+    main = main_window(session, names[0])
+    keys(main, "alt+l", "t")  # Stop, so the List items are available
+    time.sleep(0.3)
+    keys(main, "alt+l", "l")
+    dialog = eventually(lambda: find_window("^File List$"))
+    if dialog is None:
+        raise Failure("List > List... opened no dialog")
+    time.sleep(0.3)
+    before = Screenshot(dialog)
+    keys(dialog, "Down", "Up")  # the first row
+    keys(dialog, "alt+d")
+    time.sleep(0.3)
+    after = Screenshot(dialog)
+    if before.raw == after.raw:
+        raise Failure("Delete changed nothing in the dialog")
+    keys(dialog, "Escape")
+    if not eventually(lambda: find_window("^File List$") is None, 5):
+        raise Failure("the dialog did not close")
+    keys(main, "alt+l", "r")  # Run starts from the first entry left
+    if not eventually(lambda: window_name(main) == names[1], 5):
+        raise Failure("after deleting the first entry, Run showed %r" % window_name(main))
+
+
+def drawn_rows(shot, left, top, limit):
+    """Rows from the top of the client area that are not white, on a screenshot of the screen."""
+    rows = 0
+    for y in range(top, min(shot.height, top + limit)):
+        if shot.pixel(left + 3, y) == WHITE and shot.pixel(left + 400, y) == WHITE:
+            break
+        rows += 1
+    return rows
+
+
+def check_space_stops_drawing(session):
+    """Space during the drawing of a large picture ends it after the current row; the rest stays white."""
+    small = write_bmp(session.path("small.bmp"), 120, 80, lambda x, y: (0, 0, 0))
+    large = write_striped_bmp(session.path("large.bmp"), 3000, 2400)
+    session.start("--display=palette16", "-d1", small, large)
+    window = main_window(session, large)  # the title changes just before the drawing starts
+    keys(window, "space")
+    time.sleep(2)
+    # The window is larger than the screen: look at the part the screen shows.
+    left, top, _, _ = geometry(window)
+    top += client_of(window, 2400)
+    first = drawn_rows(Screenshot("root"), left, top, 900)
+    time.sleep(2)
+    second = drawn_rows(Screenshot("root"), left, top, 900)
+    if first == 0:
+        raise Failure("nothing of the picture was drawn")
+    if second != first or second >= 900:
+        raise Failure("the drawing went on after space: %d rows, then %d" % (first, second))
+
+
+CHECKS = {
+    "first_picture": check_first_picture,
+    "show_advances": check_show_advances,
+    "information": check_information,
+    "file_list": check_file_list,
+    "space_stops_drawing": check_space_stops_drawing,
+}
+
+
+def main():
+    if len(sys.argv) < 3 or sys.argv[1] not in CHECKS:
+        print("usage: viewer_e2e.py {%s} VISTREL [--window-manager]" % ",".join(CHECKS))
+        return 2
+    session = Session(os.path.abspath(sys.argv[2]), "--window-manager" in sys.argv[3:])
+    try:
+        CHECKS[sys.argv[1]](session)
+    except Failure as failure:
+        print("FAIL %s: %s" % (sys.argv[1], failure))
+        log = session.path("vistrel.log")
+        if os.path.exists(log):
+            print("--- vistrel output:\n" + open(log).read())
+        return 1
+    finally:
+        session.close()
+    print("ok %s" % sys.argv[1])
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
