@@ -70,7 +70,7 @@ LRESULT DefWindowProcA(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) 
       return 0;
     case WM_SYSKEYDOWN:
       // Alt+F4, the platform's close key.
-      if (wParam == VK_F4 && GetParent(handle) == nullptr) {
+      if (wParam == VK_F4) {
         Window* window = FindWindowObject(handle);
         if (window != nullptr && IsTopLevel(*window)) PostMessageA(handle, WM_SYSCOMMAND, SC_CLOSE, 0);
       }
