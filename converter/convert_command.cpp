@@ -4,6 +4,7 @@
 
 #include "converter/identifiers.h"
 #include "converter/program_state.h"
+#include "converter/status_lines.h"
 #include "dxf/conversion.h"
 #include "dxf/convert_file.h"
 
@@ -38,8 +39,7 @@ ConversionOutcome OutcomeOf(int result) {
 void RunConvertCommand(HWND dialog) {
   Converting = true;
   EnableIdleControls(dialog, FALSE);
-  SetDlgItemTextA(dialog, kStatusLine, "");
-  SetDlgItemTextA(dialog, kProgressLine, "");
+  ClearStatusLines();
   dxf::CancelFlag = 0;
 
   SourcePath = FieldText(dialog, kSourceField);
@@ -47,6 +47,7 @@ void RunConvertCommand(HWND dialog) {
   ScaleText = FieldText(dialog, kScaleField);
   // The status lines already tell the user how it ended.
   LastOutcome = OutcomeOf(dxf::ConvertFile(SourcePath.c_str(), OutputPath.c_str(), ScaleText.c_str()));
+  FlushStatusLines();
 
   EnableIdleControls(dialog, TRUE);
   Converting = false;

@@ -56,7 +56,7 @@ TEST_F(ConvertTest, ConvertsWhatTheFieldsHold) {
 }
 
 // A failed conversion is told in the status lines, one line each, and the
-// dialog stays open for another try.
+// dialog stays open for another try; what it says next shows at once.
 TEST_F(ConvertTest, FailureIsShownAndTheDialogStaysOpen) {
   const std::string missing = Path("missing.dxf");
   Start({missing, Path("out.zsc")}, {[](HWND dialog) { EXPECT_TRUE(PressButton(dialog, kConvertButton)); },
@@ -64,6 +64,11 @@ TEST_F(ConvertTest, FailureIsShownAndTheDialogStaysOpen) {
                                        EXPECT_EQ(FieldText(dialog, kStatusLine), "can not open '" + missing + "'");
                                        EXPECT_EQ(FieldText(dialog, kProgressLine), "");
                                        EXPECT_EQ(EnabledControls(dialog), IdleControls());
+                                       platform::testing::CancelFileDialog();
+                                       EXPECT_TRUE(PressButton(dialog, kSourceFindButton));
+                                     },
+                                     [](HWND dialog) {
+                                       EXPECT_EQ(FieldText(dialog, kStatusLine), "Cancelled") << "shown at once";
                                        PressExit(dialog);
                                      }});
   EXPECT_FALSE(std::filesystem::exists(Path("out.zsc")));
