@@ -13,6 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "platform/testing.h"
 #include "resio/load_picture.h"
 #include "tests/renio/reference.h"
 
@@ -123,6 +124,7 @@ TEST_F(RenderCommand, EverySampleOnEveryDisplayMatchesTheRules) {
     for (DisplayKind kind : kKinds) {
       // The reference needs the display's palettes as the platform has them.
       platform::SetDisplayKind(kind);
+      platform::testing::ResetGdi();  // stock objects are made for the display kind
       for (int scale : {1, 2, 3}) {
         const fs::path out = dir_ / (sample + "." + platform::DisplayKindName(kind) + "." + std::to_string(scale) + ".png");
         const std::string command = Quoted(Vistrel()) + " --render " + Quoted(dir_ / sample) + " " + Quoted(out) +
