@@ -1,6 +1,7 @@
 #include "viewer/cli/rgb_image.h"
 
 #include <png.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -61,6 +62,10 @@ bool WriteReplacing(const RgbImage& image, const char* path, Encoder encode, con
     *error = "cannot create the output file";
     return false;
   }
+  // mkstemp makes the file private; an exported picture is an ordinary file.
+  mode_t mask = umask(0);
+  umask(mask);
+  fchmod(descriptor, 0666 & ~mask);
   std::FILE* file = fdopen(descriptor, "wb");
   if (file == nullptr) {
     close(descriptor);
