@@ -21,7 +21,7 @@ TEST_F(ConvertTest, OnlyCancelIsLiveWhileConverting) {
   const int kLines = 20;
   const std::string drawing = Write("in.dxf", LinesDrawing(kLines));
   Start({drawing, Path("out.zsc")}, {[&](HWND dialog) {
-                                       WatchConversion(dialog, -1);
+                                       WatchConversion(dialog);
                                        EXPECT_TRUE(PressButton(dialog, kConvertButton));
                                      },
                                      [&](HWND dialog) {
@@ -82,15 +82,20 @@ TEST_F(ConvertTest, CancelStopsBetweenEntitiesAndKeepsWhatWasWritten) {
   const int kCancelAfter = 10;
   const std::string drawing = Write("in.dxf", LinesDrawing(kLines));
   int convertedWhenCancelled = -1;
+  bool pressed = false;
   std::string cancelledScript;
   Start({drawing, Path("out.zsc")},
         {[&](HWND dialog) {
            EXPECT_FALSE(PressButton(dialog, kCancelButton)) << "Cancel is dead between conversions";
-           WatchConversion(dialog, kCancelAfter);
+           WatchConversion(dialog, [&](HWND watched, const PumpSight& sight) {
+             if (sight.converted < kCancelAfter) return true;
+             pressed = PressButton(watched, kCancelButton);
+             return false;
+           });
            EXPECT_TRUE(PressButton(dialog, kConvertButton));
          },
          [&](HWND dialog) {
-           EXPECT_TRUE(CancelPressed());
+           EXPECT_TRUE(pressed) << "Cancel was live during the conversion";
            EXPECT_EQ(FieldText(dialog, kProgressLine), "CANCELLED");
            EXPECT_EQ(EnabledControls(dialog), IdleControls());
            convertedWhenCancelled = dxf::PrimitiveCount;
@@ -107,6 +112,29 @@ TEST_F(ConvertTest, CancelStopsBetweenEntitiesAndKeepsWhatWasWritten) {
   EXPECT_EQ(CountPrimitives(cancelledScript, "C_LINE"), kCancelAfter + 1);
   EXPECT_EQ(cancelledScript.substr(cancelledScript.size() - 5), "DROP\n") << "the last primitive is whole";
   EXPECT_EQ(CountPrimitives(Read(Path("out.zsc")), "C_LINE"), kLines);
+}
+
+// Commands that reach the dialog during a conversion by other ways than its
+// dead buttons (posted by another part of the program) do nothing: no second
+// conversion starts inside the first, Exit does not end it, Find opens no
+// chooser.
+TEST_F(ConvertTest, OnlyCancelActsWhileConverting) {
+  const std::string drawing = Write("in.dxf", LinesDrawing(5));
+  Start({drawing, Path("out.zsc")},
+        {[&](HWND dialog) {
+           WatchConversion(dialog, [](HWND watched, const PumpSight&) {
+             for (int id : {kConvertButton, kExitButton, kSourceFindButton, kOutputFindButton})
+               PostMessageA(watched, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0);
+             return false;
+           });
+           EXPECT_TRUE(PressButton(dialog, kConvertButton));
+         },
+         [&](HWND dialog) {
+           EXPECT_EQ(FieldText(dialog, kProgressLine), "5 primitives converted");
+           PressExit(dialog);
+         }});
+  EXPECT_TRUE(platform::testing::FileDialogs().empty());
+  EXPECT_EQ(CountPrimitives(Read(Path("out.zsc")), "C_LINE"), 5);
 }
 
 }  // namespace

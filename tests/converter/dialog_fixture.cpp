@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 #include "converter/dialog_program.h"
 #include "converter/identifiers.h"
@@ -27,9 +28,8 @@ constexpr int kIdlePostsAllowed = 4;
 struct ProbeState {
   HWND dialog = nullptr;
   HWND window = nullptr;
-  int cancelAfter = -1;
+  OnPump onPump;
   int idlePosts = 0;
-  bool pressed = false;
   std::vector<PumpSight> sights;
 };
 
@@ -45,11 +45,7 @@ void OnProbeMessage() {
     return;
   }
   probe.sights.push_back({dxf::PrimitiveCount, EnabledControls(probe.dialog), FieldText(probe.dialog, converter::kProgressLine)});
-  if (probe.cancelAfter >= 0 && dxf::PrimitiveCount >= probe.cancelAfter) {
-    probe.pressed = platform::testing::PressButton(probe.dialog, converter::kCancelButton);
-    return;
-  }
-  PostProbe();
+  if (!probe.onPump || probe.onPump(probe.dialog, probe.sights.back())) PostProbe();
 }
 
 LRESULT ProbeProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -117,14 +113,14 @@ std::string DialogTest::Read(const std::string& path) {
 
 void DialogTest::WriteSettings(const std::string& text) const { Write("config/orvo/orvo.ini", text); }
 
-void DialogTest::WatchConversion(HWND dialog, int cancelAfter) {
+void DialogTest::WatchConversion(HWND dialog, OnPump onPump) {
   WNDCLASSA windowClass{};
   windowClass.lpfnWndProc = ProbeProc;
   windowClass.hInstance = platform::ProgramInstance();
   windowClass.lpszClassName = kProbeClass;
   RegisterClassA(&windowClass);
   probe.dialog = dialog;
-  probe.cancelAfter = cancelAfter;
+  probe.onPump = std::move(onPump);
   probe.window = CreateWindowExA(0, kProbeClass, "", WS_CHILD, 0, 0, 0, 0, dialog, nullptr,
                                  platform::ProgramInstance(), nullptr);
   ASSERT_NE(probe.window, nullptr);
@@ -132,8 +128,6 @@ void DialogTest::WatchConversion(HWND dialog, int cancelAfter) {
 }
 
 const std::vector<PumpSight>& DialogTest::Sights() const { return probe.sights; }
-
-bool DialogTest::CancelPressed() const { return probe.pressed; }
 
 std::vector<int> AllControls() {
   using namespace converter;

@@ -21,6 +21,8 @@ struct PumpSight {
   std::string progress;         // status line 2
 };
 
+using OnPump = std::function<bool(HWND dialog, const PumpSight& sight)>;
+
 class DialogTest : public ::testing::Test {
  protected:
   void SetUp() override;
@@ -39,12 +41,10 @@ class DialogTest : public ::testing::Test {
 
   // Makes a child window of the dialog that the conversion's pump reaches
   // like one of its controls. From the next Convert on, it records what the
-  // dialog shows at each pump and presses Cancel (as a user would, so only
-  // when it is live) once cancelAfter entities are converted (never when < 0).
-  void WatchConversion(HWND dialog, int cancelAfter);
+  // dialog shows at each pump and then calls onPump, which may act as a user
+  // would; watching stops when onPump returns false.
+  void WatchConversion(HWND dialog, OnPump onPump = nullptr);
   const std::vector<PumpSight>& Sights() const;
-  // Whether the press on Cancel was taken (Cancel was live).
-  bool CancelPressed() const;
 
  private:
   std::string directory_;
