@@ -6,7 +6,9 @@
 #include "exec/channel_hooks.h"
 #include "exec/errors.h"
 #include "exec/report.h"
+#include "platform/resources.h"
 #include "platform/testing.h"
+#include "platform/user.h"
 
 namespace {
 
@@ -91,6 +93,48 @@ TEST_F(ReportTest, TraceReachesTheHookFormatted) {
   SetTraceHook(nullptr, nullptr);
   TraceMessage("unseen");
   EXPECT_EQ(seen, "palette 3 of x");
+}
+
+}  // namespace
+
+namespace {
+
+LRESULT PlainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  return DefWindowProcA(window, message, wParam, lParam);
+}
+
+// The caption is the class name of the window that has the focus, cut to the
+// 29 characters its buffer holds.
+TEST_F(ReportTest, CaptionIsTheFocusedWindowsClassName) {
+  struct Case {
+    const char* className;
+    const char* caption;
+  };
+  const Case cases[] = {
+      {"VistrelClass", "VistrelClass"},
+      {"AClassNameThatIsMuchLongerThanTheCaptionHolds", "AClassNameThatIsMuchLongerTha"},
+  };
+  for (const Case& c : cases) {
+    pt::Reset();
+    WNDCLASSA windowClass{};
+    windowClass.lpfnWndProc = PlainWindowProc;
+    windowClass.hInstance = platform::ProgramInstance();
+    windowClass.lpszClassName = c.className;
+    ASSERT_NE(RegisterClassA(&windowClass), 0) << c.className;
+    HWND window = CreateWindowExA(0, c.className, "Vistrel", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr, nullptr,
+                                  platform::ProgramInstance(), nullptr);
+    ASSERT_NE(window, nullptr);
+    ShowWindow(window, SW_SHOWNORMAL);
+    SetFocus(window);
+    ASSERT_EQ(GetFocus(), window);
+
+    SetReportLocation("exec/NTALLOC", 152);
+    ReportError("Memory free failed");
+    ASSERT_EQ(pt::MessageBoxes().size(), 1u);
+    EXPECT_EQ(pt::MessageBoxes()[0].caption, c.caption);
+    EXPECT_EQ(pt::MessageBoxes()[0].owner, window);
+    DestroyWindow(window);
+  }
 }
 
 }  // namespace
