@@ -8,18 +8,28 @@ int RunHelpCommand(int /*argc*/, char** /*argv*/) {
       "Usage: vistrel [option...] [picture | pattern | @listfile ...]\n"
       "       vistrel --info FILE...\n"
       "       vistrel --export FILE OUT.png|OUT.ppm\n"
+      "       vistrel --render FILE OUT.png [-1|-2|-3|-4] [--display=KIND]\n"
       "\n"
       "Shows IFF ILBM, BMP, PCX and TGA pictures and plays lists of them as a slide show.\n"
+      "Names are added to the file list in order: a picture as it is, any other file is read\n"
+      "as a list file (one name per line), and a pattern with * or ? adds every match.\n"
       "\n"
+      "  -1 -2 -3 -4         show pictures at full, half, third or quarter size\n"
+      "  -dSECONDS           wait this long after each picture is drawn (default 5)\n"
+      "  -rCOUNT             play the list COUNT times (default 1; -r-1 until Stop)\n"
+      "  @LISTFILE           read a list file\n"
       "  --info FILE...      print type, size, bits/pixel, bit planes and palette of each picture\n"
       "  --export FILE OUT   write the picture as read to OUT (.png or .ppm)\n"
+      "  --render FILE OUT   draw the picture as the window shows it and save it as PNG\n"
       "  --display=KIND      emulate a display: truecolor, hicolor, palette256 or palette16\n"
       "  --headless          run without a display\n"
       "  --help              show this summary\n"
       "  --version           show the version\n"
       "\n"
-      "Pictures not found under their name are looked for along the TexturesPaths directories\n"
-      "of orvo.ini (section Paths; default ./textures).\n");
+      "In a running show the left mouse button goes backward, the right one forward, and\n"
+      "the space key stops drawing a picture. Settings live in ~/.config/orvo/vistrel.ini;\n"
+      "pictures not found under their name are looked for along the TexturesPaths\n"
+      "directories of orvo.ini (section Paths; default ./textures).\n");
   return kExitSuccess;
 }
 
