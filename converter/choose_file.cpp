@@ -1,5 +1,7 @@
 #include "converter/choose_file.h"
 
+#include <sys/stat.h>
+
 #include <cstring>
 #include <vector>
 
@@ -47,6 +49,16 @@ void ReadFilter(char (&filter)[kFilterSize + 1]) {
     if (*c == '|') *c = '\0';
 }
 
+// Where the dialog opens. The text is a directory after a choice, but may be
+// a file's path (from the command line or typed): then its directory.
+std::string InitialDirectory(const std::string& text) {
+  struct stat info;
+  if (text.empty() || (::stat(text.c_str(), &info) == 0 && S_ISDIR(info.st_mode))) return text;
+  const std::size_t slash = text.rfind('/');
+  if (slash == std::string::npos) return std::string();
+  return slash == 0 ? "/" : text.substr(0, slash);
+}
+
 }  // namespace
 
 BOOL ChooseFile(HWND owner, std::string* directory, std::string* name, const char* title, int kind) {
@@ -56,6 +68,7 @@ BOOL ChooseFile(HWND owner, std::string* directory, std::string* name, const cha
   name->copy(file.data(), kFileSize - 1);
   char fileTitle[kTitleSize] = {};
 
+  const std::string initialDirectory = InitialDirectory(*directory);
   const KindDialog& dialog = DialogFor(kind);
   OPENFILENAMEA request{};
   request.lStructSize = OPENFILENAME_SIZE_VERSION_400A;
@@ -66,8 +79,9 @@ BOOL ChooseFile(HWND owner, std::string* directory, std::string* name, const cha
   request.nMaxFile = kFileSize;
   request.lpstrFileTitle = fileTitle;
   request.nMaxFileTitle = kTitleSize;
-  request.lpstrInitialDir = directory->c_str();
-  request.lpstrTitle = title;
+  request.lpstrInitialDir = initialDirectory.c_str();
+  // No title of its own: the platform's ("Open", "Save As").
+  request.lpstrTitle = title != nullptr && *title != '\0' ? title : nullptr;
   request.Flags = dialog.flags;
   const BOOL chosen = dialog.run(&request);
   if (!chosen) return chosen;

@@ -18,12 +18,13 @@ using Filters = std::vector<std::pair<std::string, std::string>>;
 
 using FindTest = DialogTest;
 
-// The choice goes into the field as a full path; the next Find of the same
-// field opens in its directory, while the other field keeps its own.
+// The first Find opens in the directory of the file the field names; the
+// choice goes into the field as a full path; the next Find of the same field
+// opens in its directory, while the other field keeps its own.
 TEST_F(FindTest, NextFindOpensWhereTheLastChoiceWas) {
   const std::string drawing = Write("drawings/plan.dxf", LinesDrawing(1));
   const std::string script = Write("scripts/old.zsc", "");
-  Start({Path("start.dxf"), Path("start.zsc")},
+  Start({Path("old/start.dxf"), Path("scripts/start.zsc")},
         {[&](HWND dialog) {
            platform::testing::AnswerFileDialog({drawing});
            EXPECT_TRUE(PressButton(dialog, kSourceFindButton));
@@ -40,9 +41,10 @@ TEST_F(FindTest, NextFindOpensWhereTheLastChoiceWas) {
          },
          [&](HWND dialog) { PressExit(dialog); }});
   ASSERT_EQ(FileDialogs().size(), 3u);
-  EXPECT_EQ(FileDialogs()[0].initialDir, Path("start.dxf")) << "the first Find opens where the start named";
-  EXPECT_EQ(FileDialogs()[1].initialDir, Path("start.zsc"));
+  EXPECT_EQ(FileDialogs()[0].initialDir, Path("old")) << "the first Find opens where the file named at the start is";
+  EXPECT_EQ(FileDialogs()[1].initialDir, Path("scripts"));
   EXPECT_EQ(FileDialogs()[2].initialDir, Path("drawings"));
+  EXPECT_EQ(FileDialogs()[2].title, "Open");
   EXPECT_EQ(FileDialogs()[2].initialName, "");
 }
 
