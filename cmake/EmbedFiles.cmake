@@ -1,0 +1,33 @@
+# Turns files into C++ byte arrays at build time, so a program carries data
+# files (icons) without looking for them at run time.
+#   orvo_embed_files(TARGET target NAMESPACE ns FILES name=path ...)
+# declares `extern const std::span<const unsigned char> ns::name;` in the
+# generated header <target>_embedded.h.
+function(orvo_embed_files)
+  cmake_parse_arguments(E "" "TARGET;NAMESPACE" "FILES" ${ARGN})
+  set(dir ${CMAKE_CURRENT_BINARY_DIR}/embedded)
+  set(header ${dir}/${E_TARGET}_embedded.h)
+  set(source ${dir}/${E_TARGET}_embedded.cpp)
+  set(declarations "")
+  set(definitions "")
+  set(inputs "")
+  foreach(entry IN LISTS E_FILES)
+    string(REPLACE "=" ";" parts ${entry})
+    list(GET parts 0 name)
+    list(GET parts 1 path)
+    list(APPEND inputs ${path})
+    file(READ ${path} hex HEX)
+    string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
+    string(APPEND declarations "extern const std::span<const unsigned char> ${name};\n")
+    string(APPEND definitions "namespace { const unsigned char ${name}_bytes[] = {${bytes}}; }\n")
+    string(APPEND definitions "const std::span<const unsigned char> ${name}(${name}_bytes, sizeof ${name}_bytes);\n")
+  endforeach()
+  file(WRITE ${header}.in "#pragma once\n#include <span>\nnamespace ${E_NAMESPACE} {\n${declarations}}\n")
+  file(WRITE ${source}.in "#include \"${E_TARGET}_embedded.h\"\nnamespace ${E_NAMESPACE} {\n${definitions}}\n")
+  configure_file(${header}.in ${header} COPYONLY)
+  configure_file(${source}.in ${source} COPYONLY)
+  # Configure again when an embedded file changes.
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${inputs})
+  target_sources(${E_TARGET} PRIVATE ${source})
+  target_include_directories(${E_TARGET} PRIVATE ${dir})
+endfunction()
