@@ -12,13 +12,8 @@ namespace {
 using orvo::testing::DxfBuilder;
 using orvo::testing::Drawing;
 using testing::ConversionTest;
+using testing::Count;
 using testing::WithoutNegativeZeros;
-
-int Count(const std::string& text, const std::string& what) {
-  int n = 0;
-  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-  return n;
-}
 
 DxfBuilder LineBlock(const char* name) {
   DxfBuilder b;

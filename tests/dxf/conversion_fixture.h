@@ -58,6 +58,13 @@ class ConversionTest : public ::testing::Test {
   }
 };
 
+// How often what stands in text (overlapping matches count).
+inline int Count(const std::string& text, const std::string& what) {
+  int n = 0;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
 // The text with every "-0" number written as "0": the sign of a zero is the
 // one difference the frames may make.
 inline std::string WithoutNegativeZeros(std::string text) {

@@ -12,13 +12,8 @@ namespace dxf {
 namespace {
 
 using testing::ConversionTest;
+using testing::Count;
 using testing::TempDir;
-
-int Count(const std::string& text, const std::string& what) {
-  int n = 0;
-  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-  return n;
-}
 
 using CorpusTest = ConversionTest;
 

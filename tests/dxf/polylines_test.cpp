@@ -10,13 +10,8 @@ namespace {
 using orvo::testing::DxfBuilder;
 using orvo::testing::Drawing;
 using testing::ConversionTest;
+using testing::Count;
 using testing::WithoutNegativeZeros;
-
-int Count(const std::string& text, const std::string& what) {
-  int n = 0;
-  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-  return n;
-}
 
 DxfBuilder Square(int flags) {
   return DxfBuilder().Polyline(flags, {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}});
