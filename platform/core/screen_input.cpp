@@ -15,6 +15,23 @@ std::map<HWND, RECT>& PendingGeometry() {
   return pending;
 }
 
+struct Extent {
+  LONG width, height;
+  bool operator==(const Extent&) const = default;
+};
+
+Extent ExtentOf(const RECT& rect) { return Extent{rect.right - rect.left, rect.bottom - rect.top}; }
+
+// Sizes asked of the screen and not yet reported back.
+std::map<HWND, Extent>& ExpectedSizes() {
+  static std::map<HWND, Extent> expected;
+  return expected;
+}
+
+bool SameRect(const RECT& a, const RECT& b) {
+  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
 void PostKey(HWND window, UINT message, UINT key, LPARAM flags, char character) {
   PostToQueue(MSG{window, message, key, flags, GetTickCount(), {0, 0}, static_cast<unsigned char>(character)}, false);
 }
@@ -41,10 +58,36 @@ HWND KeyboardTarget(HWND topLevel) {
 }
 
 void PostScreenGeometry(HWND window, const RECT& rect) {
-  if (FindWindowObject(window) == nullptr) return;
+  Window* core = FindWindowObject(window);
+  if (core == nullptr) return;
+  if (auto expected = ExpectedSizes().find(window); expected != ExpectedSizes().end()) {
+    if (!(ExtentOf(rect) == expected->second)) return;
+    ExpectedSizes().erase(expected);
+  }
   bool queued = PendingGeometry().count(window) != 0;
+  // A report of what the core has already cancels an older one still queued.
+  if (!queued && SameRect(rect, core->rect)) return;
   PendingGeometry()[window] = rect;
   if (!queued) PostMessageA(window, kMsgScreenGeometry, 0, 0);
+}
+
+void ExpectScreenGeometry(HWND window, const RECT& rect) {
+  if (FindWindowObject(window) == nullptr) return;
+  ExpectedSizes()[window] = ExtentOf(rect);
+  // A report still queued is older than the request.
+  PendingGeometry().erase(window);
+}
+
+void SettleScreenGeometry(HWND window, const RECT& actual) {
+  ExpectedSizes().erase(window);
+  PostScreenGeometry(window, actual);
+}
+
+bool AwaitsScreenGeometry(HWND window) { return ExpectedSizes().count(window) != 0; }
+
+void ForgetScreenGeometry(HWND window) {
+  ExpectedSizes().erase(window);
+  PendingGeometry().erase(window);
 }
 
 void ApplyScreenGeometry(HWND window) {
@@ -62,6 +105,9 @@ void TakeTypedText(HWND edit, const std::string& text) {
   PostMessageA(edit, kMsgUserText, 0, 0);
 }
 
-void ResetScreenInput() { PendingGeometry().clear(); }
+void ResetScreenInput() {
+  PendingGeometry().clear();
+  ExpectedSizes().clear();
+}
 
 }  // namespace platform::detail

@@ -8,6 +8,7 @@
 #include "platform/core/focus.h"
 #include "platform/core/menus.h"
 #include "platform/core/message_queue.h"
+#include "platform/core/screen_input.h"
 #include "platform/core/ui.h"
 #include "platform/core/window_geometry.h"
 #include "platform/core/window_surface.h"
@@ -156,6 +157,7 @@ BOOL DestroyWindow(HWND handle) {
   if (window == nullptr) return TRUE;
   HWND owner = window->owner;
   KillTimersOf(handle);
+  ForgetScreenGeometry(handle);
   MarkValid(handle);
   if (topLevel) {
     UnpublishTopLevel(handle);

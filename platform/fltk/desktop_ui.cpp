@@ -97,6 +97,7 @@ class DesktopUi : public Ui {
     auto found = Natives().find(handle);
     if (found == Natives().end()) return;
     Native& native = found->second;
+    if (native.window != nullptr) ForgetTopWindow(handle);
     Fl_Widget* widget = native.window != nullptr ? static_cast<Fl_Widget*>(native.window) : native.widget;
     if (widget != nullptr) {
       ForgetWidget(widget);

@@ -35,6 +35,9 @@ struct Native {
   bool dialog = false;
   bool shownOnce = false;
   int syncing = 0;  // >0 while the backend itself moves the window
+  // The size of the X window as the screen last reported it (or created it).
+  int screenWidth = 0;
+  int screenHeight = 0;
 };
 
 Native* NativeOf(HWND window);

@@ -126,17 +126,8 @@ TopWindow::TopWindow(HWND window, int x, int y, int width, int height, bool dial
 void TopWindow::resize(int x, int y, int width, int height) {
   Fl_Double_Window::resize(x, y, width, height);
   Native* native = NativeOf(window_);
-  Window* core = FindWindowObject(window_);
-  if (native == nullptr || core == nullptr || native->syncing > 0 || !shown()) return;
-  // The window manager moved or sized it: the core follows, through the queue.
-  int menu = MenuBarHeight(window_);
-  Frame frame = NonClientFrameOf(*core);
-  RECT rect{x - frame.left, y + menu - frame.top, 0, 0};
-  rect.right = rect.left + width + frame.left + frame.right;
-  rect.bottom = rect.top + (height - menu) + frame.top + frame.bottom;
-  if (rect.left != core->rect.left || rect.top != core->rect.top || rect.right != core->rect.right ||
-      rect.bottom != core->rect.bottom)
-    PostScreenGeometry(window_, rect);
+  if (native == nullptr || native->syncing > 0 || !shown()) return;
+  TakeScreenGeometry(window_, x, y, width, height);
 }
 
 int TopWindow::handle(int event) {
@@ -172,6 +163,53 @@ struct MotifHints {
   long inputMode;
   unsigned long status;
 };
+
+// How long a window manager has to answer a resize before the X window's
+// actual size is taken as its answer.
+constexpr double kSettleSeconds = 1.0;
+
+RECT CoreRectOfNative(HWND handle, int x, int y, int width, int height) {
+  Window* core = FindWindowObject(handle);
+  if (core == nullptr) return RECT{};
+  int menu = MenuBarHeight(handle);
+  Frame frame = NonClientFrameOf(*core);
+  RECT rect{x - frame.left, y + menu - frame.top, 0, 0};
+  rect.right = rect.left + width + frame.left + frame.right;
+  rect.bottom = rect.top + (height - menu) + frame.top + frame.bottom;
+  return rect;
+}
+
+void SettleGeometry(void* data) {
+  HWND handle = static_cast<HWND>(data);
+  Native* native = NativeOf(handle);
+  if (native == nullptr || native->window == nullptr || !AwaitsScreenGeometry(handle)) return;
+  Fl_Window* window = native->window;
+  int x = window->x(), y = window->y(), width = window->w(), height = window->h();
+  XWindowAttributes actual{};
+  ::Window child = 0;
+  if (window->shown() && XGetWindowAttributes(fl_display, fl_xid(window), &actual) != 0) {
+    width = actual.width;
+    height = actual.height;
+    XTranslateCoordinates(fl_display, fl_xid(window), actual.root, 0, 0, &x, &y, &child);
+  }
+  native->screenWidth = width;
+  native->screenHeight = height;
+  SettleScreenGeometry(handle, CoreRectOfNative(handle, x, y, width, height));
+}
+
+// Our own size request: the core waits for the screen to report that size.
+// FLTK asks only when its own idea of the size differs, which a dropped
+// report may have left stale, so the request is made here when it did not.
+void RequestScreenSize(HWND handle, Native& native, bool fltkAsked) {
+  Fl_Window* window = native.window;
+  if (!window->shown()) return;
+  bool differs = window->w() != native.screenWidth || window->h() != native.screenHeight;
+  if (!differs && !AwaitsScreenGeometry(handle)) return;
+  if (!fltkAsked) XResizeWindow(fl_display, fl_xid(window), std::max(1, window->w()), std::max(1, window->h()));
+  if (Window* core = FindWindowObject(handle)) ExpectScreenGeometry(handle, core->rect);
+  Fl::remove_timeout(SettleGeometry, handle);
+  Fl::add_timeout(kSettleSeconds, SettleGeometry, handle);
+}
 
 void LayOut(Native& native, int width, int height, int menu) {
   if (native.menuBar != nullptr) native.menuBar->resize(0, 0, width, menu);
@@ -217,12 +255,33 @@ void PlaceTopWindow(HWND handle) {
   int x = 0, y = 0, width = 1, height = 1;
   NativeGeometry(handle, &x, &y, &width, &height);
   ++native->syncing;
+  bool fltkAsks = native->window->w() != width || native->window->h() != height;
   FixSize(native->window, *core, width, height);
   native->window->resize(x, y, width, height);
+  RequestScreenSize(handle, *native, fltkAsks);
   LayOut(*native, width, height, MenuBarHeight(handle));
   native->window->redraw();
   --native->syncing;
 }
+
+void TakeScreenGeometry(HWND handle, int x, int y, int width, int height) {
+  Native* native = NativeOf(handle);
+  if (native == nullptr) return;
+  // Only a configure or map event measures the X window; FLTK answers a
+  // reparenting with its own idea of the size, which may be one not yet granted.
+  bool measured = fl_xevent != nullptr && (fl_xevent->type == ConfigureNotify || fl_xevent->type == MapNotify);
+  if (measured) {
+    native->screenWidth = width;
+    native->screenHeight = height;
+  } else {
+    width = native->screenWidth;
+    height = native->screenHeight;
+  }
+  PostScreenGeometry(handle, CoreRectOfNative(handle, x, y, width, height));
+  if (!AwaitsScreenGeometry(handle)) Fl::remove_timeout(SettleGeometry, handle);
+}
+
+void ForgetTopWindow(HWND handle) { Fl::remove_timeout(SettleGeometry, handle); }
 
 void ShowTopWindow(HWND handle) {
   Window* core = FindWindowObject(handle);
@@ -235,6 +294,11 @@ void ShowTopWindow(HWND handle) {
   } else {
     // An owned window (a dialog, a box) stays above its owner.
     if (!window->shown() && core->owner != nullptr) window->set_non_modal();
+    if (!window->shown()) {
+      // The X window is made at FLTK's size.
+      native->screenWidth = window->w();
+      native->screenHeight = window->h();
+    }
     if (!window->shown() || (!core->iconic && !window->visible())) window->show();
     if (!native->shownOnce) {
       native->shownOnce = true;

@@ -37,7 +37,13 @@ class TopWindow : public Fl_Double_Window {
 
 // Creates, places and keeps in step the FLTK window of a top-level window.
 void CreateTopWindow(HWND window);
+// Asks the screen for the core's geometry. The core then waits for the size
+// asked for; one the window manager has not answered within a moment is
+// settled with the X window's actual size.
 void PlaceTopWindow(HWND window);
+// The screen reports where the X window is and how large (a configure event).
+void TakeScreenGeometry(HWND window, int x, int y, int width, int height);
+void ForgetTopWindow(HWND window);
 void ShowTopWindow(HWND window);
 // Applies the frame the window's styles ask for (no close box without
 // WS_SYSMENU, no sizing without WS_THICKFRAME) once the window is mapped.

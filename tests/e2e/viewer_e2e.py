@@ -180,12 +180,15 @@ def client_of(window, picture_height):
     return height - picture_height
 
 
-def shows_picture(window, width, height, colour_of):
+def shows_picture(window, width, height, colour_of, step=1):
+    """Every pixel (or every step-th row and column, and the last ones) as the picture has it."""
     shot = Screenshot(window)
     top = shot.height - height
     if shot.width != width or top <= 0:
         return False
-    return all(shot.pixel(x, top + y) == colour_of(x, y) for y in range(height) for x in range(width))
+    xs = sorted(set(range(0, width, step)) | {width - 1})
+    ys = sorted(set(range(0, height, step)) | {height - 1})
+    return all(shot.pixel(x, top + y) == colour_of(x, y) for y in ys for x in xs)
 
 
 # ---- the checks
@@ -205,6 +208,26 @@ def check_first_picture(session):
     if not eventually(lambda: shows_picture(window, 160, 120, pattern), 5):
         shot = Screenshot(window)
         raise Failure("the client area does not show the picture: top left %s" % (shot.pixel(0, shot.height - 120),))
+
+
+def check_larger_than_the_first_window(session):
+    """A picture larger than the window the program opens with: the window grows to the picture and keeps
+    that size, whatever the window manager still reports of the first one, and shows the whole picture."""
+    width, height = 900, 700
+    big = write_bmp(session.path("big.bmp"), width, height, pattern)
+    session.start("-d30", big)
+    window = main_window(session, big)
+    if not eventually(lambda: geometry(window)[2] == width, 5):
+        raise Failure("the window did not grow to the picture: %dx%d" % geometry(window)[2:])
+    if not eventually(lambda: shows_picture(window, width, height, pattern, 7), 5):
+        raise Failure("the grown window does not show the picture")
+    # Longer than the window manager has to answer.
+    time.sleep(1.5)
+    _, _, now_width, now_height = geometry(window)
+    if now_width != width or now_height - client_of(window, height) != height:
+        raise Failure("the window went back to %dx%d" % (now_width, now_height))
+    if not shows_picture(window, width, height, pattern, 3):
+        raise Failure("the picture went away after the window grew")
 
 
 def check_show_advances(session):
@@ -326,6 +349,7 @@ def check_space_stops_drawing(session):
 
 CHECKS = {
     "first_picture": check_first_picture,
+    "larger_than_the_first_window": check_larger_than_the_first_window,
     "show_advances": check_show_advances,
     "information": check_information,
     "file_list": check_file_list,

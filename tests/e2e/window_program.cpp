@@ -16,6 +16,10 @@ constexpr UINT kExitCommand = 101;
 constexpr UINT_PTR kTimer = 1;
 constexpr int kClientWidth = 240;
 constexpr int kClientHeight = 160;
+// The window opens smaller and grows at once, as a viewer fits its first
+// picture, racing the window manager's handling of the first map.
+constexpr int kFirstClientWidth = 180;
+constexpr int kFirstClientHeight = 100;
 
 constexpr platform::MenuTemplateItem kMenu[] = {
     {0, "&File", 0, MF_POPUP},
@@ -87,6 +91,8 @@ LRESULT CALLBACK_Window(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
       }
       return 0;
     case WM_SIZE:
+      std::printf("size %dx%d\n", LOWORD(static_cast<UINT_PTR>(lParam)), HIWORD(static_cast<UINT_PTR>(lParam)));
+      std::fflush(stdout);
       if (wParam == SIZE_MINIMIZED && !minimised) {
         minimised = true;
         Say(IsIconic(window) ? "minimised" : "minimised but not iconic");
@@ -132,14 +138,18 @@ int main(int argc, char** argv) {
   windowClass.lpszMenuName = "E2E_MENU";
   windowClass.lpszClassName = "E2EWindowClass";
   if (RegisterClassA(&windowClass) == 0) return 3;
-  RECT rect{0, 0, kClientWidth, kClientHeight};
   DWORD style = WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
-  AdjustWindowRectEx(&rect, style, TRUE, 0);
-  HWND window = CreateWindowExA(0, "E2EWindowClass", "E2E Window", style, 100, 100, rect.right - rect.left,
-                                rect.bottom - rect.top, nullptr, nullptr, platform::ProgramInstance(), nullptr);
+  RECT first{0, 0, kFirstClientWidth, kFirstClientHeight};
+  AdjustWindowRectEx(&first, style, TRUE, 0);
+  HWND window = CreateWindowExA(0, "E2EWindowClass", "E2E Window", style, 100, 100, first.right - first.left,
+                                first.bottom - first.top, nullptr, nullptr, platform::ProgramInstance(), nullptr);
   if (window == nullptr) return 3;
   ShowWindow(window, SW_SHOWNORMAL);
   UpdateWindow(window);
+  RECT rect{0, 0, kClientWidth, kClientHeight};
+  AdjustWindowRectEx(&rect, style, TRUE, 0);
+  SetWindowPos(window, nullptr, 0, 0, rect.right - rect.left, rect.bottom - rect.top, SWP_NOMOVE | SWP_NOZORDER);
+  Say("grown");
   SetTimer(window, kTimer, 300, nullptr);
   Say("started");
   MSG msg;

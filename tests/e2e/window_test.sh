@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Real-window test, run under xvfb-run: starts a window manager and the test
-# program, checks its drawing on a screenshot (before and after its timer),
+# program, checks that the window keeps the size it grew to at once, checks
+# its drawing on a screenshot (before and after its timer),
 # opens its dialog from the menu with the keyboard, closes it with Enter,
 # checks the window icon, minimises and restores the window and quits through
 # the menu. Waits poll with timeouts; nothing sleeps long.
@@ -61,6 +62,11 @@ left=$(echo "$geometry" | awk '/Absolute upper-left X/ {print $4}')
 top=$(( $(echo "$geometry" | awk '/Absolute upper-left Y/ {print $4}') + 20 ))
 
 eventually said timer || fail "the timer did not fire"
+# The window grew at once; no late report of its first size may undo that,
+# on the screen or in the program's client size.
+sleep 1.5
+sed -n "/^grown$/,\$p" "$log" | grep -q "^size 180x100$" && fail "the window was given back its first size"
+[ "$(xwininfo -id "$window" | awk '/Width:/ {print $2}')" = 240 ] || fail "the X window is not 240 wide"
 eventually shows 40 40 '#00FF00' || fail "the timer's green square is not on the screen"
 shows 10 100 '#FF0000' || fail "the left half is not red: $(pixel $((left + 10)) $((top + 100)))"
 shows 200 50 '#0000FF' || fail "the right half is not blue: $(pixel $((left + 200)) $((top + 50)))"
