@@ -152,9 +152,17 @@ void DecodeComponents(std::uint8_t* const* planes, std::size_t at, std::uint8_t*
   std::memcpy(out, &values, 8);
 }
 
-// Apart from the reading, so that the common case needs no registers saved.
+void PutColour(std::uint8_t* colour, const DecodedGroup& group, int x) {
+  colour[0] = group.red[x & 7];
+  colour[1] = group.green[x & 7];
+  colour[2] = group.blue[x & 7];
+}
+
+// Decodes the pixel's group and reads the pixel from it. Apart from the
+// common case, which then needs no registers saved and ends in a jump here.
 template <int P>
-[[gnu::noinline]] void DecodeGroup(DecodedGroup& group, const Picture* picture, int x, int y) {
+[[gnu::noinline]] int DecodeGroupAndRead(std::uint8_t* colour, const Picture* picture, int x, int y) {
+  DecodedGroup& group = decodedGroups[y & (kRowSlots - 1)];
   std::size_t at = static_cast<std::size_t>(y) * picture->BitPlanes.BytesPerRow + static_cast<std::size_t>(x >> 3);
   DecodeComponents<P>(picture->RedPlanes, at, group.red);
   DecodeComponents<P>(picture->GreenPlanes, at, group.green);
@@ -162,16 +170,16 @@ template <int P>
   group.picture = picture;
   group.planeChanges = PlaneChanges;
   group.place = GroupPlace(x, y);
+  PutColour(colour, group, x);
+  return 1;
 }
 
 template <int P>
 int ReadTrueColourGroups(std::uint8_t* colour, const Picture* picture, int x, int y) {
-  DecodedGroup& group = decodedGroups[y & (kRowSlots - 1)];
+  const DecodedGroup& group = decodedGroups[y & (kRowSlots - 1)];
   if (group.place != GroupPlace(x, y) || group.picture != picture || group.planeChanges != PlaneChanges)
-    DecodeGroup<P>(group, picture, x, y);
-  colour[0] = group.red[x & 7];
-  colour[1] = group.green[x & 7];
-  colour[2] = group.blue[x & 7];
+    return DecodeGroupAndRead<P>(colour, picture, x, y);
+  PutColour(colour, group, x);
   return 1;
 }
 
