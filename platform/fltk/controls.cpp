@@ -7,7 +7,6 @@
 #include <FL/Fl_Hold_Browser.H>
 #include <FL/Fl_Input.H>
 #include <FL/Fl_RGB_Image.H>
-#include <FL/Fl_Return_Button.H>
 #include <FL/Fl_Round_Button.H>
 #include <FL/Fl_Window.H>
 #include <FL/fl_draw.H>
@@ -16,19 +15,24 @@
 #include "platform/core/resource_store.h"
 #include "platform/core/screen_input.h"
 #include "platform/core/window_table.h"
+#include "platform/fltk/dialog_font.h"
 #include "platform/fltk/native.h"
 #include "platform/resources.h"
 
 namespace platform::detail::fltk {
 namespace {
 
-constexpr int kTextSize = 12;
-
-// A label that underlines its mnemonic, as the platform's labels do.
+// A label that underlines its mnemonic, as the platform's labels do, and
+// uses its whole rectangle: FLTK's inset of left and right aligned labels
+// would take away room the template gave the text.
 class Label : public Fl_Box {
  public:
   Label(int x, int y, int width, int height, bool mnemonic) : Fl_Box(x, y, width, height) {
     if (mnemonic) set_flag(SHORTCUT_LABEL);
+  }
+  void draw() override {
+    draw_box();
+    draw_label(x(), y(), w(), h());
   }
 };
 
@@ -37,15 +41,27 @@ class GroupFrame : public Fl_Widget {
  public:
   GroupFrame(int x, int y, int width, int height) : Fl_Widget(x, y, width, height) { set_flag(SHORTCUT_LABEL); }
   void draw() override {
-    int middle = y() + kTextSize / 2;
+    int middle = y() + labelsize() / 2;
     draw_box(FL_ENGRAVED_FRAME, x(), middle, w(), h() - (middle - y()), color());
     if (label() == nullptr || *label() == '\0') return;
     fl_font(labelfont(), labelsize());
     int textWidth = 0, textHeight = 0;
     fl_measure(label(), textWidth, textHeight, 0);
     fl_color(parent() != nullptr ? parent()->color() : FL_BACKGROUND_COLOR);
-    fl_rectf(x() + 6, y(), textWidth + 4, kTextSize + 2);
-    draw_label(x() + 8, y(), textWidth, kTextSize + 2, FL_ALIGN_LEFT | FL_ALIGN_INSIDE);
+    fl_rectf(x() + 6, y(), textWidth + 4, labelsize() + 2);
+    draw_label(x() + 8, y(), textWidth, labelsize() + 2, FL_ALIGN_LEFT | FL_ALIGN_INSIDE);
+  }
+};
+
+// The default push button: the platform marks it with a dark outline; FLTK's
+// return button would draw an arrow into the room of the button's text.
+class DefaultButton : public Fl_Button {
+ public:
+  DefaultButton(int x, int y, int width, int height) : Fl_Button(x, y, width, height) {}
+  void draw() override {
+    Fl_Button::draw();
+    fl_color(active_r() ? FL_FOREGROUND_COLOR : fl_inactive(FL_FOREGROUND_COLOR));
+    fl_rect(x(), y(), w(), h());
   }
 };
 
@@ -70,7 +86,7 @@ void Selected(Fl_Widget* widget, void*) {
 Fl_Widget* MakeButton(const Window& control, int x, int y, int width, int height) {
   switch (control.style & BS_TYPEMASK) {
     case BS_GROUPBOX: return new GroupFrame(x, y, width, height);
-    case BS_DEFPUSHBUTTON: return new Fl_Return_Button(x, y, width, height);
+    case BS_DEFPUSHBUTTON: return new DefaultButton(x, y, width, height);
     case BS_AUTORADIOBUTTON:
     case BS_RADIOBUTTON: {
       auto* button = new Fl_Round_Button(x, y, width, height);
@@ -98,13 +114,13 @@ Fl_Widget* MakeWidget(const Window& control, int x, int y, int width, int height
       auto* input = new Fl_Input(x, y, width, height);
       input->when(FL_WHEN_CHANGED);
       input->callback(Typed);
-      input->textsize(kTextSize);
+      input->textsize(DialogTextSize());
       return input;
     }
     case ControlKind::ListBox: {
       auto* browser = new Fl_Hold_Browser(x, y, width, height);
       browser->format_char(0);
-      browser->textsize(kTextSize);
+      browser->textsize(DialogTextSize());
       browser->when(FL_WHEN_CHANGED | FL_WHEN_NOT_CHANGED);
       browser->callback(Selected);
       return browser;
@@ -168,7 +184,7 @@ bool CreateControlWidget(HWND handle) {
   Fl_Widget* widget = MakeWidget(*control, x, y, width, height);
   parent->window->end();
   if (widget == nullptr) return false;
-  widget->labelsize(kTextSize);
+  widget->labelsize(DialogTextSize());
   Remember(widget, handle);
   Native* native = NativeOf(handle);
   native->widget = widget;

@@ -28,13 +28,18 @@ constexpr platform::MenuTemplateItem kMenu[] = {
     {1, "E&xit\tAlt+F4", kExitCommand, 0},
 };
 
+// Texts as tight as the programs' templates have them: one line that just
+// fits its rectangle in the template's font, and one meant to wrap onto two.
 constexpr platform::DialogControlTemplate kDialogControls[] = {
     {"STATIC", "&Name", -1, SS_LEFT, 5, 8, 30, 8},
     {"EDIT", "", 10, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 40, 6, 80, 12},
-    {"BUTTON", "Ok", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP, 10, 30, 45, 14},
-    {"BUTTON", "Cancel", IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP, 70, 30, 45, 14},
+    {"STATIC", "Bit planes", -1, SS_LEFT, 5, 30, 35, 8},
+    {"STATIC", "Bits/pixel", -1, SS_LEFT, 5, 45, 35, 8},
+    {"STATIC", "&ZSC Output File", -1, SS_LEFT, 60, 30, 40, 24},
+    {"BUTTON", "Ok", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP, 10, 62, 45, 14},
+    {"BUTTON", "Cancel", IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP, 70, 62, 45, 14},
 };
-constexpr platform::DialogTemplate kDialog{DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, 20, 20, 130, 52,
+constexpr platform::DialogTemplate kDialog{DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, 20, 20, 130, 84,
                                            "E2E Dialog", "MS Sans Serif", 8, kDialogControls};
 
 bool timerFired = false;

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Real-window test, run under xvfb-run: starts a window manager and the test
 # program, checks that the window keeps the size it grew to at once, checks
-# its drawing on a screenshot (before and after its timer),
-# opens its dialog from the menu with the keyboard, closes it with Enter,
-# checks the window icon, minimises and restores the window and quits through
+# its drawing on a screenshot (before and after its timer), opens its dialog
+# from the menu with the keyboard, checks that the dialog's texts fit their
+# rectangles as laid out, closes it with Enter, checks the window icon, minimises and restores the window and quits through
 # the menu. Waits poll with timeouts; nothing sleeps long.
 set -u
 program=$1
@@ -75,6 +75,24 @@ shows 239 159 '#0000FF' || fail "the client area is not 240 x 160"
 xdotool key --delay 100 alt+f d
 timeout 20 xdotool search --sync --name '^E2E Dialog$' >/dev/null || fail "the dialog did not open from the menu"
 eventually said dialog-open || fail "the dialog was not initialised"
+# Its texts as the template laid them out (dialog units at 6 x 13 base units):
+# one line each, nothing clipped; the long one on two lines.
+dialog=$(xdotool search --name '^E2E Dialog$' | head -n 1)
+sleep 0.3
+import -window "$dialog" "$work/dialog.png"
+# The bounding box of the dark pixels in a rectangle: width height right bottom.
+ink() {
+  convert "$work/dialog.png" -crop "$3x$4+$1+$2" +repage -colorspace gray -threshold 50% -negate -format '%@' info: |
+    awk -F'[x+]' '{print $1, $2, $1 + $3, $2 + $4}'
+}
+read -r name_w _ _ _ <<<"$(ink 8 13 45 13)"
+read -r planes_w planes_h _ _ <<<"$(ink 8 49 53 13)"
+read -r _ _ pixel_right _ <<<"$(ink 8 73 53 13)"
+read -r _ zsc_h _ zsc_bottom <<<"$(ink 90 49 60 39)"
+[ "$planes_w" -gt "$name_w" ] || fail "\"Bit planes\" lost words to a second line: ${planes_w} pixels wide"
+[ "$pixel_right" -le 48 ] || fail "\"Bits/pixel\" is clipped at its right edge"
+[ "$zsc_h" -gt $((planes_h * 3 / 2)) ] || fail "\"ZSC Output File\" is not on two lines: ${zsc_h} pixels high"
+[ "$zsc_bottom" -le 36 ] || fail "\"ZSC Output File\" is clipped"
 xdotool key Return
 eventually said "dialog-closed 1" || fail "Enter did not close the dialog with its default button"
 eventually sh -c "! xdotool search --name '^E2E Dialog\$'" || fail "the dialog window stayed"
