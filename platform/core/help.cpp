@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
+
 #include "platform/core/ui.h"
 #include "platform/user.h"
 
@@ -32,16 +34,21 @@ std::string ProgramDirectory() {
   return slash == std::string::npos ? "." : full.substr(0, slash);
 }
 
-std::string FindHelpPage(const std::string& requested) {
+std::string FindHelpPageFrom(const std::string& programDirectory, const std::string& requested) {
   if (requested.empty()) return {};
   std::string stem = Stem(requested);
-  std::string directory = ProgramDirectory();
-  for (const char* extension : {".html", ".htm"}) {
-    std::string candidate = directory + "/" + stem + extension;
-    if (IsFile(candidate)) return candidate;
+  std::string prefix = std::filesystem::path(programDirectory).parent_path().string();
+  const std::string directories[] = {programDirectory, prefix + "/share/" + stem + "/help"};
+  for (const std::string& directory : directories) {
+    for (const char* extension : {".html", ".htm"}) {
+      std::string candidate = directory + "/" + stem + extension;
+      if (IsFile(candidate)) return candidate;
+    }
   }
   return IsFile(requested) ? requested : std::string{};
 }
+
+std::string FindHelpPage(const std::string& requested) { return FindHelpPageFrom(ProgramDirectory(), requested); }
 
 }  // namespace platform::detail
 

@@ -123,5 +123,33 @@ TEST_F(HelpTest, TheHelpPageBesideTheProgramIsShownAndClosed) {
   EXPECT_TRUE(WinHelpA(window, nullptr, HELP_QUIT, 0));
 }
 
+TEST_F(HelpTest, AnInstalledProgramFindsItsPageUnderShare) {
+  // <prefix>/bin/vistrel with its page where an installation puts it.
+  std::filesystem::path prefix = std::filesystem::path(registry_) / "prefix";
+  std::string bin = (prefix / "bin").string();
+  std::string beside = bin + "/probe";
+  std::string installed = (prefix / "share/probe/help/probe").string();
+  struct Case {
+    const char* name;
+    std::vector<std::string> pages;  // files that exist
+    std::string found;
+  } cases[] = {
+      {"installed html", {installed + ".html"}, installed + ".html"},
+      {"installed htm", {installed + ".htm"}, installed + ".htm"},
+      {"html before htm", {installed + ".htm", installed + ".html"}, installed + ".html"},
+      {"beside the program first", {installed + ".html", beside + ".htm"}, beside + ".htm"},
+      {"none", {}, ""},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove_all(prefix);
+    for (const std::string& page : c.pages) {
+      std::filesystem::create_directories(std::filesystem::path(page).parent_path());
+      std::ofstream(page) << "<html></html>";
+    }
+    EXPECT_EQ(platform::detail::FindHelpPageFrom(bin, "probe.hlp"), c.found) << c.name;
+    EXPECT_EQ(platform::detail::FindHelpPageFrom(bin, "C:\\orvo\\probe.hlp"), c.found) << c.name << ", Windows path";
+  }
+}
+
 }  // namespace
 }  // namespace core_test
