@@ -10,6 +10,7 @@ namespace {
 
 Backend backend = Backend::Headless;
 DisplayKind displayKind = DisplayKind::TrueColor;
+bool headlessPreferred = false;
 
 struct KindName {
   DisplayKind kind;
@@ -63,9 +64,11 @@ bool Start(int* argc, char** argv, const char** error) {
   argv[kept] = nullptr;
   // The desktop when a display can be opened and none was refused.
   if (backend != Backend::Desktop)
-    backend = !headless && detail::fltk::StartDesktop() ? Backend::Desktop : Backend::Headless;
+    backend = !headless && !headlessPreferred && detail::fltk::StartDesktop() ? Backend::Desktop : Backend::Headless;
   return true;
 }
+
+void PreferHeadless() { headlessPreferred = true; }
 
 Backend CurrentBackend() { return backend; }
 DisplayKind CurrentDisplayKind() { return displayKind; }

@@ -11,6 +11,9 @@ enum class DisplayKind { TrueColor, HiColor, Palette256, Palette16 };
 // *error, when an option is malformed. The desktop backend is chosen when a
 // display can be opened, unless --headless was given.
 bool Start(int* argc, char** argv, const char** error);
+// For commands that never open a window: Start then chooses the headless
+// backend even when a display could be opened, and never opens one.
+void PreferHeadless();
 
 Backend CurrentBackend();
 DisplayKind CurrentDisplayKind();

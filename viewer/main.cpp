@@ -30,10 +30,23 @@ bool AskedForHeadless(int argc, char** argv) {
   return false;
 }
 
+// The first argument that is not the layer's own names a command.
+bool StartsCommand(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--headless") == 0 || std::strncmp(argv[i], "--display=", 10) == 0) continue;
+    for (const Command& command : kCommands)
+      if (std::strcmp(argv[i], command.option) == 0) return true;
+    return false;
+  }
+  return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const bool headless = AskedForHeadless(argc, argv);
+  // The commands never open a window, so they never take the display.
+  if (StartsCommand(argc, argv)) platform::PreferHeadless();
   const char* error = nullptr;
   if (!platform::Start(&argc, argv, &error)) {
     std::fprintf(stderr, "vistrel: %s\n", error != nullptr ? error : "invalid option");

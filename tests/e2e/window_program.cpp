@@ -1,7 +1,9 @@
 // A small desktop program for the real-window tests: a window with a menu,
 // a drawing, a timer that changes the drawing, and a dialog opened from the
-// menu. It says on standard output what happened, one line each.
+// menu. It says on standard output what happened, one line each. With
+// --prefer-headless it only says which backend it got.
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "platform/backend.h"
@@ -114,10 +116,17 @@ LRESULT CALLBACK_Window(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 }  // namespace
 
 int main(int argc, char** argv) {
+  // --prefer-headless: says which backend Start chose after PreferHeadless, and ends.
+  const bool preferHeadless = argc > 1 && std::strcmp(argv[1], "--prefer-headless") == 0;
+  if (preferHeadless) platform::PreferHeadless();
   const char* error = nullptr;
   if (!platform::Start(&argc, argv, &error)) {
     std::fprintf(stderr, "window_program: %s\n", error);
     return 2;
+  }
+  if (preferHeadless) {
+    Say(platform::CurrentBackend() == platform::Backend::Headless ? "headless" : "desktop");
+    return 0;
   }
   if (platform::CurrentBackend() != platform::Backend::Desktop) {
     std::fprintf(stderr, "window_program: no display\n");
