@@ -58,8 +58,10 @@ unsigned long long Now();
 void AdvanceTime(unsigned milliseconds);
 // Runs the action when a message loop would next wait (GetMessageA, a modal
 // dialog or message box loop), one action per wait, in order. This is how a
-// test acts inside DialogBoxParamA. A loop that waits with no action, no
-// timer and no message left ends as if the user quit.
+// test acts inside DialogBoxParamA, or inside MessageBoxA when the box is
+// answered after a delay (AnswerMessageBoxAfter: it waits until then; a box
+// answered at once never waits). A loop that waits with no action, no timer
+// and no message left ends as if the user quit.
 void WhenIdle(std::function<void()> action);
 int PendingIdleActions();
 // Dispatches what is waiting (posted messages, paint, due timers) until

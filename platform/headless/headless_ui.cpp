@@ -21,7 +21,17 @@ int SafeAnswer(UINT style) {
   }
 }
 
-// The user reads the box for a while: timers keep running meanwhile.
+bool RunIdleAction() {
+  HeadlessState& state = Headless();
+  if (state.idleActions.empty()) return false;
+  std::function<void()> action = std::move(state.idleActions.front());
+  state.idleActions.pop_front();
+  action();
+  return true;
+}
+
+// The user reads the box for a while: timers keep running meanwhile, and
+// each time the box waits a test's idle action may run, as in any modal loop.
 void Linger(unsigned delayMs) {
   HeadlessState& state = Headless();
   std::uint64_t until = state.now + delayMs;
@@ -36,6 +46,7 @@ void Linger(unsigned delayMs) {
       DispatchMessageA(&msg);
       continue;
     }
+    if (RunIdleAction()) continue;
     std::uint64_t next = NextTimerDue(nullptr);
     if (next > until) {
       state.now = std::max(state.now, until);
@@ -52,12 +63,7 @@ class HeadlessUiImpl : public Ui {
 
   bool Wait(std::uint64_t deadline) override {
     HeadlessState& state = Headless();
-    if (!state.idleActions.empty()) {
-      std::function<void()> action = std::move(state.idleActions.front());
-      state.idleActions.pop_front();
-      action();
-      return true;
-    }
+    if (RunIdleAction()) return true;
     if (deadline == kNoDeadline) return false;
     state.now = std::max(state.now, deadline);
     return true;
@@ -76,6 +82,7 @@ class HeadlessUiImpl : public Ui {
       state.boxAnswers.pop_front();
     }
     state.boxes.push_back({owner, text, caption, style, scripted.answer});
+    // A box answered at once never waits.
     if (scripted.delayMs > 0) Linger(scripted.delayMs);
     return scripted.answer;
   }

@@ -55,5 +55,44 @@ TEST_F(MessageBoxTest, TheOwnerIsDisabledWhileTheBoxIsOpenAndGetsTheFocusBack) {
   EXPECT_EQ(pt::Now(), 1000u);
 }
 
+TEST_F(MessageBoxTest, IdleActionsRunWhileTheBoxIsOpen) {
+  struct Case {
+    const char* name;
+    unsigned delayMs;  // 0: answered at once
+    int actions;
+    int ranInside;  // how many of them run before the box is answered
+  } cases[] = {{"answered later: every wait until then", 1000, 2, 2},
+               {"answered at once: it never waits", 0, 2, 0},
+               {"nothing to run", 1000, 0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HWND owner = MakeWindow(WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    static bool boxOpen = false;
+    static int ranInside = 0;
+    static int ownerEnabledInside = 0;
+    static HWND ownerSeen = nullptr;
+    boxOpen = false;
+    ranInside = 0;
+    ownerEnabledInside = 0;
+    ownerSeen = owner;
+    for (int i = 0; i < c.actions; ++i)
+      pt::WhenIdle([] {
+        if (!boxOpen) return;
+        ++ranInside;
+        if (IsWindowEnabled(ownerSeen)) ++ownerEnabledInside;
+      });
+    pt::AnswerMessageBoxAfter(IDOK, c.delayMs);
+    boxOpen = true;
+    EXPECT_EQ(MessageBoxA(owner, "Cannot load file", "Vistrel", MB_OK), IDOK);
+    boxOpen = false;
+    EXPECT_EQ(ranInside, c.ranInside);
+    EXPECT_EQ(ownerEnabledInside, 0) << "the box is modal over its owner";
+    EXPECT_EQ(pt::PendingIdleActions(), c.actions - c.ranInside);
+    MSG msg;
+    while (pt::PendingIdleActions() > 0 && GetMessageA(&msg, nullptr, 0, 0) > 0) DispatchMessageA(&msg);
+    DestroyWindow(owner);
+  }
+}
+
 }  // namespace
 }  // namespace core_test
