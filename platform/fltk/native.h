@@ -33,7 +33,6 @@ struct Native {
   std::string label;
   unsigned long presented = ~0ul;
   bool dialog = false;
-  bool shownOnce = false;
   int syncing = 0;  // >0 while the backend itself moves the window
   // The size of the X window as the screen last reported it (or created it).
   int screenWidth = 0;

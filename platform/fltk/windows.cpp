@@ -259,6 +259,8 @@ void PlaceTopWindow(HWND handle) {
   FixSize(native->window, *core, width, height);
   native->window->resize(x, y, width, height);
   RequestScreenSize(handle, *native, fltkAsks);
+  // FLTK rewrote the window manager hints with the size limits.
+  ApplyFrameHints(handle);
   LayOut(*native, width, height, MenuBarHeight(handle));
   native->window->redraw();
   --native->syncing;
@@ -299,11 +301,9 @@ void ShowTopWindow(HWND handle) {
       native->screenWidth = window->w();
       native->screenHeight = window->h();
     }
-    if (!window->shown() || (!core->iconic && !window->visible())) window->show();
-    if (!native->shownOnce) {
-      native->shownOnce = true;
-      ApplyFrameHints(handle);
-    }
+    bool made = !window->shown();
+    if (made || (!core->iconic && !window->visible())) window->show();
+    if (made) ApplyFrameHints(handle);
     // A window the window manager minimised is iconic already; asking again would race with a restore.
     if (core->iconic && window->visible()) window->iconize();
   }

@@ -46,7 +46,9 @@ void TakeScreenGeometry(HWND window, int x, int y, int width, int height);
 void ForgetTopWindow(HWND window);
 void ShowTopWindow(HWND window);
 // Applies the frame the window's styles ask for (no close box without
-// WS_SYSMENU, no sizing without WS_THICKFRAME) once the window is mapped.
+// WS_SYSMENU, no sizing without WS_THICKFRAME, no minimise or maximise
+// without their boxes) to a shown window. FLTK replaces these hints whenever
+// it sends the size limits, so they are applied again after it does.
 void ApplyFrameHints(HWND window);
 // Brings the window to the front and gives it the focus, asking the window
 // manager the way pagers and task bars do (window managers refuse a plain

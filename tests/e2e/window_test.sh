@@ -3,8 +3,10 @@
 # program, checks that the window keeps the size it grew to at once, checks
 # its drawing on a screenshot (before and after its timer), opens its dialog
 # from the menu with the keyboard, checks that the dialog's texts fit their
-# rectangles as laid out, closes it with Enter, checks the window icon, minimises and restores the window and quits through
-# the menu. Waits poll with timeouts; nothing sleeps long.
+# rectangles as laid out and its frame, closes it with Enter, checks the
+# window icon and that the window cannot be sized or maximised, minimises and
+# restores the window and quits through the menu. Waits poll with timeouts;
+# nothing sleeps long.
 set -u
 program=$1
 work=$(mktemp -d)
@@ -93,11 +95,26 @@ read -r _ zsc_h _ zsc_bottom <<<"$(ink 90 49 60 39)"
 [ "$pixel_right" -le 48 ] || fail "\"Bits/pixel\" is clipped at its right edge"
 [ "$zsc_h" -gt $((planes_h * 3 / 2)) ] || fail "\"ZSC Output File\" is not on two lines: ${zsc_h} pixels high"
 [ "$zsc_bottom" -le 36 ] || fail "\"ZSC Output File\" is clipped"
+# A dialog with a system menu and no minimise or maximise box: moves and closes.
+hints() { xprop -id "$1" _MOTIF_WM_HINTS | sed 's/.* = //'; }
+[ "$(hints "$dialog")" = "0x3, 0x24, 0x1a, 0x0, 0x0" ] || fail "the dialog's frame hints are $(hints "$dialog")"
 xdotool key Return
 eventually said "dialog-closed 1" || fail "Enter did not close the dialog with its default button"
 eventually sh -c "! xdotool search --name '^E2E Dialog\$'" || fail "the dialog window stayed"
 
 xprop -id "$window" _NET_WM_ICON | head -n 1 | grep -q 'Icon (16 x 16)' || fail "the window has not got its icon"
+
+# No sizing frame and no maximise box: the frame hints say so after the window
+# grew, the window manager sizes it no more, and a double click on the title
+# does not maximise it.
+[ "$(hints "$window")" = "0x3, 0x2c, 0x3a, 0x0, 0x0" ] || fail "the window's frame hints are $(hints "$window")"
+width() { xwininfo -id "$window" | awk '/Width:/ {print $2}'; }
+xdotool windowsize "$window" 400 300
+sleep 0.5
+[ "$(width)" = 240 ] || fail "the window manager sized the window to $(width)"
+xdotool mousemove $((left + 60)) $((top - 30)) click --repeat 2 --delay 80 1
+sleep 0.5
+[ "$(width)" = 240 ] || fail "a double click on the title maximised the window to $(width)"
 
 xdotool windowminimize "$window"
 eventually said minimised || fail "minimising did not make the window iconic"
