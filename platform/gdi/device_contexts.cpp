@@ -30,22 +30,22 @@ void DestroyDc(std::uintptr_t handle) {
   DeviceContexts().Remove(handle);
 }
 
-DrawTarget DrawTargetOf(const DeviceContext& dc) {
-  switch (dc.kind) {
-    case DcKind::Memory: {
-      Bitmap* bitmap = FindBitmap(dc.bitmap);
-      return {bitmap == nullptr ? nullptr : &bitmap->surface, nullptr};
-    }
-    case DcKind::Window: {
-      WindowSurface* surface = EnsureWindowSurface(dc.window);
-      return {surface == nullptr ? nullptr : &surface->surface, dc.window};
-    }
-    default: return {};
-  }
+DrawTarget WindowDrawTarget(const DeviceContext& dc) {
+  if (dc.kind != DcKind::Window) return {};
+  WindowSurface* surface = EnsureWindowSurface(dc.window);
+  return {surface == nullptr ? nullptr : &surface->surface, dc.window};
 }
 
 void NoteDrawn(const DrawTarget& target) {
   if (target.window != nullptr) NoteWindowDrawn(target.window);
+}
+
+ColourTarget RememberColours(const DeviceContext& dc, PixelFormat format) {
+  ColourTarget target(format, dc.palette);
+  // Taken after the lookup: working out a fallback mapping moves the stamp.
+  dc.colours = ColourMemo{MappingStamp(), CurrentDisplayKind(), format, dc.palette, target.Palette(),
+                          target.PaletteObject(), target.ToSystem()};
+  return target;
 }
 
 }  // namespace platform::gdi

@@ -5,6 +5,7 @@
 
 #include "platform/gdi/colour_mapping.h"
 #include "platform/gdi/objects.h"
+#include "platform/gdi/system_palette.h"
 
 namespace platform::gdi {
 
@@ -19,9 +20,26 @@ struct DrawTarget {
   Surface* surface = nullptr;
   HWND window = nullptr;
 };
-DrawTarget DrawTargetOf(const DeviceContext& dc);
+DrawTarget WindowDrawTarget(const DeviceContext& dc);
+inline DrawTarget DrawTargetOf(const DeviceContext& dc) {
+  if (dc.kind == DcKind::Memory) {
+    Bitmap* bitmap = FindBitmap(dc.bitmap);
+    return {bitmap == nullptr ? nullptr : &bitmap->surface, nullptr};
+  }
+  return WindowDrawTarget(dc);
+}
 void NoteDrawn(const DrawTarget& target);
 
-inline ColourTarget ColoursOf(const DeviceContext& dc, PixelFormat format) { return ColourTarget(format, dc.palette); }
+ColourTarget RememberColours(const DeviceContext& dc, PixelFormat format);
+
+// Looking the palette and its system mapping up costs more than a one-pixel
+// fill, so a DC keeps what it found until any mapping may have changed.
+inline ColourTarget ColoursOf(const DeviceContext& dc, PixelFormat format) {
+  const ColourMemo& memo = dc.colours;
+  if (memo.stamp == MappingStamp() && memo.format == format && memo.selected == dc.palette &&
+      memo.kind == CurrentDisplayKind())
+    return ColourTarget(format, memo.used, memo.palette, memo.toSystem);
+  return RememberColours(dc, format);
+}
 
 }  // namespace platform::gdi

@@ -30,18 +30,13 @@ constexpr StockBrush kStockBrushes[] = {
 };
 constexpr int kStockBrushCount = sizeof(kStockBrushes) / sizeof(kStockBrushes[0]);
 
-struct Tables {
-  HandleTable<DeviceContext, ObjectKind::DeviceContext> dcs;
-  HandleTable<Bitmap, ObjectKind::Bitmap> bitmaps;
-  HandleTable<Brush, ObjectKind::Brush> brushes;
-  HandleTable<Palette, ObjectKind::Palette> palettes;
-  bool stockMade = false;
+struct StockHandles {
   HBITMAP defaultBitmap = nullptr;
   HPALETTE defaultPalette = nullptr;
   HBRUSH stockBrushes[kStockBrushCount] = {};
 };
 
-Tables tables;
+StockHandles stock;
 
 struct CreationFaults {
   int countdown = 0;
@@ -49,12 +44,17 @@ struct CreationFaults {
   bool failing = false;
 } faults;
 
+}  // namespace
+
+ObjectTables objectTables;
+
 void MakeStockObjects() {
+  ObjectTables& tables = objectTables;
   tables.stockMade = true;
   Bitmap bitmap;
   bitmap.stock = true;
   MakeSurface(&bitmap.surface, CurrentDisplayFormat(), 1, 1);
-  tables.defaultBitmap = ToHandle<HBITMAP>(tables.bitmaps.Add(std::move(bitmap)));
+  stock.defaultBitmap = ToHandle<HBITMAP>(tables.bitmaps.Add(std::move(bitmap)));
   Palette palette;
   palette.stock = true;
   // The static colours; on the fixed 16-colour display, those 16, so a
@@ -64,20 +64,17 @@ void MakeStockObjects() {
   } else {
     palette.entries.assign(kStaticColours, kStaticColours + 20);
   }
-  tables.defaultPalette = ToHandle<HPALETTE>(tables.palettes.Add(std::move(palette)));
+  stock.defaultPalette = ToHandle<HPALETTE>(tables.palettes.Add(std::move(palette)));
   for (int i = 0; i < kStockBrushCount; ++i) {
     Brush brush;
     brush.colour = kStockBrushes[i].colour;
     brush.hollow = kStockBrushes[i].hollow;
     brush.stock = true;
-    tables.stockBrushes[i] = ToHandle<HBRUSH>(tables.brushes.Add(brush));
+    stock.stockBrushes[i] = ToHandle<HBRUSH>(tables.brushes.Add(brush));
   }
 }
 
-Tables& State() {
-  if (!tables.stockMade) MakeStockObjects();
-  return tables;
-}
+namespace {
 
 void NoteInvalidHandle() { SetLastError(ERROR_INVALID_HANDLE); }
 
@@ -85,7 +82,7 @@ BOOL DeletePalette(std::uintptr_t handle, Palette& palette) {
   if (palette.selections > 0) return FALSE;
   ReleaseSystemEntries(handle);
   NoteMappingChanged();
-  return State().palettes.Remove(handle) ? TRUE : FALSE;
+  return Objects().palettes.Remove(handle) ? TRUE : FALSE;
 }
 
 int CopyOut(const void* value, int valueSize, int size, LPVOID out) {
@@ -97,19 +94,18 @@ int CopyOut(const void* value, int valueSize, int size, LPVOID out) {
 
 }  // namespace
 
-HandleTable<DeviceContext, ObjectKind::DeviceContext>& DeviceContexts() { return State().dcs; }
-HandleTable<Bitmap, ObjectKind::Bitmap>& Bitmaps() { return State().bitmaps; }
-HandleTable<Brush, ObjectKind::Brush>& Brushes() { return State().brushes; }
-HandleTable<Palette, ObjectKind::Palette>& Palettes() { return State().palettes; }
-
-DeviceContext* FindDc(HDC dc) { return State().dcs.Find(HandleValue(dc)); }
-Bitmap* FindBitmap(HBITMAP bitmap) { return State().bitmaps.Find(HandleValue(bitmap)); }
-Brush* FindBrush(HBRUSH brush) { return State().brushes.Find(HandleValue(brush)); }
-Palette* FindPalette(HPALETTE palette) { return State().palettes.Find(HandleValue(palette)); }
-
-HBITMAP DefaultBitmap() { return State().defaultBitmap; }
-HPALETTE DefaultPalette() { return State().defaultPalette; }
-HBRUSH DefaultBrush() { return State().stockBrushes[WHITE_BRUSH]; }
+HBITMAP DefaultBitmap() {
+  Objects();
+  return stock.defaultBitmap;
+}
+HPALETTE DefaultPalette() {
+  Objects();
+  return stock.defaultPalette;
+}
+HBRUSH DefaultBrush() {
+  Objects();
+  return stock.stockBrushes[WHITE_BRUSH];
+}
 
 bool ObjectCreationAllowed() {
   if (faults.failing) return false;
@@ -122,11 +118,11 @@ bool ObjectCreationAllowed() {
 void FailObjectCreations(int nth, bool every) { faults = CreationFaults{nth > 0 ? nth : 0, every, false}; }
 
 void ResetObjects() {
-  tables.dcs.Clear();
-  tables.bitmaps.Clear();
-  tables.brushes.Clear();
-  tables.palettes.Clear();
-  tables.stockMade = false;
+  objectTables.dcs.Clear();
+  objectTables.bitmaps.Clear();
+  objectTables.brushes.Clear();
+  objectTables.palettes.Clear();
+  objectTables.stockMade = false;
   faults = CreationFaults{};
 }
 
@@ -135,10 +131,10 @@ void ResetObjects() {
 using namespace platform::gdi;
 
 HGDIOBJ GetStockObject(int which) {
-  Tables& state = State();
-  if (which == DEFAULT_PALETTE) return state.defaultPalette;
+  Objects();
+  if (which == DEFAULT_PALETTE) return stock.defaultPalette;
   for (int i = 0; i < kStockBrushCount; ++i)
-    if (kStockBrushes[i].which == which) return state.stockBrushes[i];
+    if (kStockBrushes[i].which == which) return stock.stockBrushes[i];
   SetLastError(ERROR_INVALID_PARAMETER);
   return nullptr;
 }
@@ -150,7 +146,7 @@ HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
     NoteInvalidHandle();
     return nullptr;
   }
-  if (Bitmap* bitmap = State().bitmaps.Find(handle)) {
+  if (Bitmap* bitmap = Objects().bitmaps.Find(handle)) {
     if (context->kind != DcKind::Memory) return nullptr;
     if (!bitmap->stock && bitmap->selectedInto != 0 && bitmap->selectedInto != HandleValue(dc)) return nullptr;
     HBITMAP previous = context->bitmap;
@@ -159,7 +155,7 @@ HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
     context->bitmap = ToHandle<HBITMAP>(handle);
     return previous;
   }
-  if (Brush* brush = State().brushes.Find(handle)) {
+  if (Brush* brush = Objects().brushes.Find(handle)) {
     HBRUSH previous = context->brush;
     if (Brush* old = FindBrush(previous)) --old->selections;
     ++brush->selections;
@@ -172,7 +168,7 @@ HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
 
 BOOL DeleteObject(HGDIOBJ object) {
   std::uintptr_t handle = HandleValue(object);
-  Tables& state = State();
+  ObjectTables& state = Objects();
   switch (KindOfHandle(handle)) {
     case ObjectKind::Bitmap:
       if (Bitmap* bitmap = state.bitmaps.Find(handle)) {
@@ -202,18 +198,19 @@ BOOL DeleteObject(HGDIOBJ object) {
 
 BOOL UnrealizeObject(HGDIOBJ object) {
   std::uintptr_t handle = HandleValue(object);
-  if (Palette* palette = State().palettes.Find(handle)) {
+  if (Palette* palette = Objects().palettes.Find(handle)) {
     palette->realised = false;
+    NoteMappingChanged();  // drawing goes through its fallback mapping until it is realised again
     return TRUE;
   }
-  if (State().brushes.Find(handle) != nullptr) return TRUE;  // brush origins do not exist here
+  if (Objects().brushes.Find(handle) != nullptr) return TRUE;  // brush origins do not exist here
   NoteInvalidHandle();
   return FALSE;
 }
 
 int GetObjectA(HGDIOBJ object, int size, LPVOID out) {
   std::uintptr_t handle = HandleValue(object);
-  Tables& state = State();
+  ObjectTables& state = Objects();
   if (Bitmap* bitmap = state.bitmaps.Find(handle)) {
     const Surface& s = bitmap->surface;
     int rowBytes = (s.width * BitsPerPixel(s.format) + 15) / 16 * 2;

@@ -44,6 +44,18 @@ struct Palette {
 
 enum class DcKind { Memory, Window, Screen };
 
+// What ColoursOf worked out for a DC last; good while the stamp, the display
+// kind, the format and the selected palette are the ones it was made for.
+struct ColourMemo {
+  unsigned long stamp = 0;  // 0: nothing kept
+  DisplayKind kind = DisplayKind::TrueColor;
+  PixelFormat format = PixelFormat::Rgb24;
+  HPALETTE selected = nullptr;
+  HPALETTE used = nullptr;
+  Palette* palette = nullptr;
+  const std::uint8_t* toSystem = nullptr;
+};
+
 struct DeviceContext {
   DcKind kind = DcKind::Memory;
   HWND window = nullptr;
@@ -54,6 +66,7 @@ struct DeviceContext {
   HPALETTE palette = nullptr;
   bool paletteBackground = false;
   int stretchMode = BLACKONWHITE;
+  mutable ColourMemo colours;
 };
 
 template <typename Handle>
@@ -65,15 +78,32 @@ Handle ToHandle(std::uintptr_t value) {
   return reinterpret_cast<Handle>(value);
 }
 
-DeviceContext* FindDc(HDC dc);
-Bitmap* FindBitmap(HBITMAP bitmap);
-Brush* FindBrush(HBRUSH brush);
-Palette* FindPalette(HPALETTE palette);
+struct ObjectTables {
+  HandleTable<DeviceContext, ObjectKind::DeviceContext> dcs;
+  HandleTable<Bitmap, ObjectKind::Bitmap> bitmaps;
+  HandleTable<Brush, ObjectKind::Brush> brushes;
+  HandleTable<Palette, ObjectKind::Palette> palettes;
+  bool stockMade = false;
+};
+extern ObjectTables objectTables;
+void MakeStockObjects();
 
-HandleTable<DeviceContext, ObjectKind::DeviceContext>& DeviceContexts();
-HandleTable<Bitmap, ObjectKind::Bitmap>& Bitmaps();
-HandleTable<Brush, ObjectKind::Brush>& Brushes();
-HandleTable<Palette, ObjectKind::Palette>& Palettes();
+// Inline: a one-pixel fill looks up three objects.
+inline ObjectTables& Objects() {
+  if (!objectTables.stockMade) [[unlikely]]
+    MakeStockObjects();
+  return objectTables;
+}
+
+inline HandleTable<DeviceContext, ObjectKind::DeviceContext>& DeviceContexts() { return Objects().dcs; }
+inline HandleTable<Bitmap, ObjectKind::Bitmap>& Bitmaps() { return Objects().bitmaps; }
+inline HandleTable<Brush, ObjectKind::Brush>& Brushes() { return Objects().brushes; }
+inline HandleTable<Palette, ObjectKind::Palette>& Palettes() { return Objects().palettes; }
+
+inline DeviceContext* FindDc(HDC dc) { return DeviceContexts().Find(HandleValue(dc)); }
+inline Bitmap* FindBitmap(HBITMAP bitmap) { return Bitmaps().Find(HandleValue(bitmap)); }
+inline Brush* FindBrush(HBRUSH brush) { return Brushes().Find(HandleValue(brush)); }
+inline Palette* FindPalette(HPALETTE palette) { return Palettes().Find(HandleValue(palette)); }
 
 HBITMAP DefaultBitmap();
 HPALETTE DefaultPalette();

@@ -20,14 +20,6 @@ PixelFormat FormatOfDisplay(DisplayKind kind) {
 
 PixelFormat CurrentDisplayFormat() { return FormatOfDisplay(CurrentDisplayKind()); }
 
-int BytesPerPixel(PixelFormat format) {
-  switch (format) {
-    case PixelFormat::Rgb24: return 3;
-    case PixelFormat::Rgb565: return 2;
-    default: return 1;
-  }
-}
-
 int BitsPerPixel(PixelFormat format) {
   switch (format) {
     case PixelFormat::Rgb24: return 24;
@@ -36,8 +28,6 @@ int BitsPerPixel(PixelFormat format) {
     default: return 4;
   }
 }
-
-bool IsIndexFormat(PixelFormat format) { return format == PixelFormat::Index8 || format == PixelFormat::Index4; }
 
 namespace {
 
@@ -129,7 +119,7 @@ Rgb DeviceValueToRgb(PixelFormat format, DeviceValue value, const std::uint32_t*
 
 namespace platform::gdi {
 
-void FillPixels(Surface* surface, int left, int top, int right, int bottom, DeviceValue value) {
+void FillArea(Surface* surface, int left, int top, int right, int bottom, DeviceValue value) {
   left = std::max(left, 0);
   top = std::max(top, 0);
   right = std::min(right, surface->width);

@@ -16,9 +16,15 @@ enum class PixelFormat : std::uint8_t { Rgb24, Rgb565, Index8, Index4 };
 
 PixelFormat FormatOfDisplay(DisplayKind kind);
 PixelFormat CurrentDisplayFormat();
-int BytesPerPixel(PixelFormat format);
+inline int BytesPerPixel(PixelFormat format) {
+  switch (format) {
+    case PixelFormat::Rgb24: return 3;
+    case PixelFormat::Rgb565: return 2;
+    default: return 1;
+  }
+}
 int BitsPerPixel(PixelFormat format);
-bool IsIndexFormat(PixelFormat format);
+inline bool IsIndexFormat(PixelFormat format) { return format == PixelFormat::Index8 || format == PixelFormat::Index4; }
 
 // A colour as 0x00RRGGBB, the order the framebuffer and presentation use.
 using Rgb = std::uint32_t;
@@ -99,6 +105,17 @@ Rgb DeviceValueToRgb(PixelFormat format, DeviceValue value, const std::uint32_t*
 namespace platform::gdi {
 
 // Sets every pixel of left..right-1, top..bottom-1 that lies on the surface.
-void FillPixels(Surface* surface, int left, int top, int right, int bottom, DeviceValue value);
+void FillArea(Surface* surface, int left, int top, int right, int bottom, DeviceValue value);
+
+// FillArea, with the one-pixel fills that brush surfaces make one at a time
+// stored at once.
+inline void FillPixels(Surface* surface, int left, int top, int right, int bottom, DeviceValue value) {
+  if (left >= 0 && top >= 0 && left < surface->width && top < surface->height &&
+      static_cast<long long>(right) - left == 1 && static_cast<long long>(bottom) - top == 1) {
+    StorePixel(surface->Row(top) + static_cast<std::size_t>(left) * surface->PixelBytes(), surface->format, value);
+    return;
+  }
+  FillArea(surface, left, top, right, bottom, value);
+}
 
 }  // namespace platform::gdi

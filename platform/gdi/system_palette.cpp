@@ -1,12 +1,14 @@
 #include "platform/gdi/system_palette.h"
 
 namespace platform::gdi {
+
+unsigned long mappingStamp = 1;
+
 namespace {
 
 SystemPalette system;
 bool built = false;
 unsigned long stamp = 1;
-unsigned long mappingStamp = 1;
 
 Rgb ColourOf(const PALETTEENTRY& entry) { return MakeRgb(entry.peRed, entry.peGreen, entry.peBlue); }
 
@@ -15,9 +17,11 @@ void SetColour(SystemPalette& s, int index, Rgb colour) {
   s.packed[index] = PackedBytes(colour);
 }
 
+// A palette that is not realised maps through the new colours from now on.
 void NoteColoursChanged(SystemPalette& s) {
   ++s.generation;
   ++stamp;
+  ++mappingStamp;
 }
 
 bool IsStaticSlot(UINT use, int index) {
@@ -161,9 +165,6 @@ SystemPalette& CurrentSystemPalette() {
 }
 
 const std::uint32_t* SystemPackedTable() { return CurrentSystemPalette().packed.data(); }
-
-unsigned long MappingStamp() { return mappingStamp; }
-void NoteMappingChanged() { ++mappingStamp; }
 
 unsigned long SystemPaletteStamp() {
   CurrentSystemPalette();

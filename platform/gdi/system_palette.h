@@ -33,11 +33,12 @@ SystemPalette& CurrentSystemPalette();
 const std::uint32_t* SystemPackedTable();
 // Grows with every change of system palette colours, never goes back.
 unsigned long SystemPaletteStamp();
-// Grows whenever any palette's entries are mapped anew, so what was worked
-// out from a mapping can be kept until it changes.
-unsigned long MappingStamp();
-// For palettes made or deleted: a handle may come back for another palette.
-void NoteMappingChanged();
+// Grows whenever any palette's entries are mapped anew, a palette is made,
+// deleted or unrealised, or system colours change, so what was worked out
+// from a mapping can be kept until it changes.
+extern unsigned long mappingStamp;
+inline unsigned long MappingStamp() { return mappingStamp; }
+inline void NoteMappingChanged() { ++mappingStamp; }
 
 // Realises palette (of handle) into the system palette; returns how many
 // entries took a system entry of their own. *changed tells whether any

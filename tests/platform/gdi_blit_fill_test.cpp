@@ -160,6 +160,101 @@ TEST_F(BlitFillTest, BrushColoursMapToTheNearestPaletteColour) {
   }
 }
 
+// Colours a DC works out once and keeps: after each change of the palettes
+// a DC that drew before draws what a new DC with the same palette draws.
+class KeptColoursTest : public BlitFillTest {
+ protected:
+  static constexpr int kProbes = 48;
+  static COLORREF Probe(int i) {
+    // Palette indices, the colours the steps below move, and a spread of others.
+    if (i < 4) return PALETTEINDEX(static_cast<WORD>(i));
+    const COLORREF moved[] = {RGB(200, 10, 10), RGB(10, 200, 10), RGB(255, 251, 240), RGB(250, 250, 240)};
+    if (i < 8) return moved[i - 4];
+    return RGB((i * 53) % 256, (i * 101) % 256, (i * 151) % 256);
+  }
+  static void Draw(HDC dc) {
+    for (int i = 0; i < kProbes; ++i) {
+      HBRUSH brush = CreateSolidBrush(Probe(i));
+      RECT pixel{i, 0, i + 1, 1};
+      EXPECT_EQ(FillRect(dc, &pixel, brush), 1);
+      DeleteObject(brush);
+    }
+  }
+  // What a DC made now, with palette selected, draws.
+  std::vector<Colour> Fresh(HPALETTE palette) {
+    HBITMAP bitmap;
+    HDC dc = MemoryCanvas(kProbes, 1, &bitmap);
+    SelectPalette(dc, palette, FALSE);
+    Draw(dc);
+    std::vector<Colour> shown = BitmapPicture(bitmap).pixels;
+    SelectPalette(dc, static_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE)), FALSE);
+    DeleteDC(dc);
+    DeleteObject(bitmap);
+    return shown;
+  }
+  void ExpectLikeAFreshDc(HDC dc, HBITMAP bitmap, HPALETTE palette, const char* step) {
+    Draw(dc);
+    EXPECT_EQ(BitmapPicture(bitmap).pixels, Fresh(palette)) << step;
+  }
+  void SetUse(UINT use) {
+    HDC screen = GetDC(nullptr);
+    SetSystemPaletteUse(screen, use);
+    ReleaseDC(nullptr, screen);
+  }
+};
+
+TEST_F(KeptColoursTest, ADcThatDrewFollowsEveryChangeOfItsColours) {
+  UseDisplay(DisplayKind::Palette256);
+  const HPALETTE stock = static_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE));
+  HBITMAP bitmap;
+  HDC dc = MemoryCanvas(kProbes, 1, &bitmap);
+  ExpectLikeAFreshDc(dc, bitmap, stock, "default palette");
+
+  HPALETTE own = MakePalette({Entry({200, 10, 10}, PC_NOCOLLAPSE), Entry(kBlue), Entry({250, 250, 240})});
+  SelectPalette(dc, own, FALSE);
+  ExpectLikeAFreshDc(dc, bitmap, own, "selected, not realised");
+  SetUse(SYSPAL_NOSTATIC256);
+  RealizePalette(dc);
+  EXPECT_EQ(SystemPalette()[0], (Colour{200, 10, 10}));
+  ExpectLikeAFreshDc(dc, bitmap, own, "realised where the static colours were");
+  // The static colours come back over entry 0, which the palette still names.
+  SetUse(SYSPAL_STATIC);
+  ExpectLikeAFreshDc(dc, bitmap, own, "static colours back");
+  // Unrealised, it maps to the nearest colours in use until realised again.
+  UnrealizeObject(own);
+  ExpectLikeAFreshDc(dc, bitmap, own, "unrealised");
+  RealizePalette(dc);
+  ExpectLikeAFreshDc(dc, bitmap, own, "realised again");
+
+  // The default palette maps to what is in use: another palette fills the
+  // free entries, then the static colours change hands.
+  SelectPalette(dc, stock, FALSE);
+  ExpectLikeAFreshDc(dc, bitmap, stock, "default palette again");
+  std::vector<PALETTEENTRY> greys;
+  for (int i = 0; i < 256; ++i) greys.push_back(Entry({i, i, i}, PC_NOCOLLAPSE));
+  HPALETTE grey = MakePalette(greys);
+  HDC greyDc = CreateCompatibleDC(nullptr);
+  SelectPalette(greyDc, grey, FALSE);
+  SetUse(SYSPAL_NOSTATIC256);
+  RealizePalette(greyDc);
+  ExpectLikeAFreshDc(dc, bitmap, stock, "greys everywhere");
+  SetUse(SYSPAL_STATIC);
+  ExpectLikeAFreshDc(dc, bitmap, stock, "static colours over the greys");
+
+  // The display changes under a DC that stays.
+  platform::SetDisplayKind(DisplayKind::Palette16);
+  ExpectLikeAFreshDc(dc, bitmap, stock, "another display");
+  platform::SetDisplayKind(DisplayKind::Palette256);
+  ExpectLikeAFreshDc(dc, bitmap, stock, "the display back");
+
+  SelectPalette(greyDc, stock, FALSE);
+  DeleteDC(greyDc);
+  DeleteObject(grey);
+  DeleteDC(dc);
+  DeleteObject(bitmap);
+  DeleteObject(own);
+}
+
 TEST_F(BlitFillTest, PaletteIndexColoursNameTheSelectedPalette) {
   UseDisplay(DisplayKind::Palette256);
   HBITMAP bitmap;

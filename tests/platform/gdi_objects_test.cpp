@@ -136,6 +136,41 @@ TEST_F(GdiObjectsTest, HandlesOfOneKindAreRefusedAsAnother) {
   DeleteDC(dc);
 }
 
+// Enough objects to fill several blocks of slots: each keeps its own
+// colour, a deleted one's handle stays refused after its slot is reused,
+// and the counts follow.
+TEST_F(GdiObjectsTest, ManyBrushesKeepTheirColoursAndDeletedHandlesStayDead) {
+  constexpr int kCount = 300;
+  std::vector<HBRUSH> brushes;
+  for (int i = 0; i < kCount; ++i) brushes.push_back(CreateSolidBrush(RGB(i % 256, i / 256, 7)));
+  std::vector<HBRUSH> deleted;
+  for (int i = 0; i < kCount; i += 3) {
+    ASSERT_TRUE(DeleteObject(brushes[i]));
+    deleted.push_back(brushes[i]);
+  }
+  std::vector<HBRUSH> reused;
+  for (std::size_t i = 0; i < deleted.size(); ++i) reused.push_back(CreateSolidBrush(RGB(1, 2, 3)));
+  EXPECT_EQ(pt::LiveGdiObjects().brushes, kCount);
+  LOGBRUSH info{};
+  for (HBRUSH stale : deleted) {
+    EXPECT_EQ(GetObjectA(stale, sizeof info, &info), 0);
+    EXPECT_FALSE(DeleteObject(stale));
+  }
+  for (int i = 0; i < kCount; ++i) {
+    if (i % 3 == 0) continue;
+    ASSERT_EQ(GetObjectA(brushes[i], sizeof info, &info), static_cast<int>(sizeof info));
+    EXPECT_EQ(info.lbColor, RGB(i % 256, i / 256, 7)) << i;
+  }
+  for (HBRUSH brush : reused) {
+    ASSERT_EQ(GetObjectA(brush, sizeof info, &info), static_cast<int>(sizeof info));
+    EXPECT_EQ(info.lbColor, RGB(1, 2, 3));
+  }
+  for (int i = 0; i < kCount; ++i)
+    if (i % 3 != 0) DeleteObject(brushes[i]);
+  for (HBRUSH brush : reused) DeleteObject(brush);
+  EXPECT_EQ(pt::LiveGdiObjects().brushes, 0);
+}
+
 TEST_F(GdiObjectsTest, TheScreenDcHasCapabilitiesButNoPixels) {
   HDC screen = GetDC(nullptr);
   ASSERT_NE(screen, nullptr);

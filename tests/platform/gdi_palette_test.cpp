@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "tests/platform/gdi_test_support.h"
 
 namespace {
@@ -276,6 +278,130 @@ TEST_F(PaletteTest, NearestIndexAgreesWithAFullSearch) {
         }
     EXPECT_EQ(wrong, 0);
     DeleteObject(palette);
+  }
+}
+
+UINT FullSearch(const std::vector<PALETTEENTRY>& entries, int r, int g, int b) {
+  UINT best = 0;
+  int bestDistance = -1;
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    int dr = entries[i].peRed - r, dg = entries[i].peGreen - g, db = entries[i].peBlue - b;
+    int d = dr * dr + dg * dg + db * db;
+    if (bestDistance < 0 || d < bestDistance) best = static_cast<UINT>(i), bestDistance = d;
+  }
+  return best;
+}
+
+// Both ends of every run of eight levels of a channel. Answers are worked
+// out for such runs at once, so their edges are where a tie or an answer
+// taken from the wrong run shows; colours inside them are sampled at random.
+std::vector<int> EdgeLevels() {
+  std::vector<int> levels;
+  for (int run = 0; run < 32; ++run) levels.insert(levels.end(), {run * 8, run * 8 + 7});
+  return levels;
+}
+
+// What every display kind draws through, and palettes that stress the
+// search: ties between equal and equidistant entries, and a crowd of close
+// entries every one of which is nearly as near as the rest.
+TEST_F(PaletteTest, NearestIndexAgreesWithAFullSearchAtTheEdgesOfEveryRun) {
+  unsigned seed = 777;
+  auto next = [&] { return (seed = seed * 1103515245u + 12345u) >> 16; };
+  std::vector<PALETTEENTRY> pairs, ties, crowd;
+  // Equidistant along one channel or two, from both sides of a run's edge, and repeated.
+  for (int v = 0; v < 256; v += 32) {
+    pairs.push_back(Entry({v, 128, 128}));
+    pairs.push_back(Entry({v + 16, 128, 128}));
+    pairs.push_back(Entry({v + 16, 128, 128}));
+    pairs.push_back(Entry({64, v, v}));
+    pairs.push_back(Entry({64, v + 16, v + 16}));
+  }
+  for (int i = 0; i < 40; ++i)
+    ties.push_back({static_cast<BYTE>(next() % 16 * 16), static_cast<BYTE>(next() % 16 * 16),
+                    static_cast<BYTE>(next() % 16 * 16), 0});
+  ties.push_back(ties[7]);
+  for (int i = 0; i < 72; ++i)
+    crowd.push_back({static_cast<BYTE>(100 + next() % 24), static_cast<BYTE>(90 + next() % 24),
+                     static_cast<BYTE>(110 + next() % 24), 0});
+  const std::vector<int> levels = EdgeLevels();
+  for (DisplayKind kind : kAllKinds) {
+    SCOPED_TRACE(platform::DisplayKindName(kind));
+    UseDisplay(kind);
+    std::vector<PALETTEENTRY> stock(256);
+    HPALETTE defaultPalette = static_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE));
+    stock.resize(GetPaletteEntries(defaultPalette, 0, 256, stock.data()));
+    // The others do not depend on the display.
+    std::vector<const std::vector<PALETTEENTRY>*> palettes = {&stock};
+    if (kind == DisplayKind::Palette16) palettes.insert(palettes.end(), {&pairs, &ties, &crowd});
+    for (const std::vector<PALETTEENTRY>* entries : palettes) {
+      HPALETTE palette = entries == &stock ? defaultPalette : MakePalette(*entries);
+      int wrong = 0;
+      auto check = [&](int r, int g, int b) {
+        UINT found = GetNearestPaletteIndex(palette, RGB(r, g, b));
+        UINT best = FullSearch(*entries, r, g, b);
+        if (found != best && wrong++ < 3)
+          ADD_FAILURE() << entries->size() << " entries, (" << r << ", " << g << ", " << b << "): " << found
+                        << " instead of " << best;
+      };
+      // Where every entry of the crowd is a candidate, answers are slow to
+      // work out: a sample of the edges there. Truecolor and hicolor draw
+      // through the same default colours as palette256: a sample too.
+      const bool sampled = entries == &crowd || kind == DisplayKind::TrueColor || kind == DisplayKind::HiColor;
+      for (int r : levels)
+        for (int g : levels)
+          for (int b : levels)
+            if (!sampled || next() % 256 == 0) check(r, g, b);
+      for (int i = 0; i < (sampled ? 256 : 32768); ++i)
+        check(static_cast<int>(next() % 256), static_cast<int>(next() % 256), static_cast<int>(next() % 256));
+      EXPECT_EQ(wrong, 0);
+      if (entries != &stock) DeleteObject(palette);
+    }
+  }
+}
+
+// A memory DC with the default palette, filled pixel by pixel with a new
+// brush each time, as the viewer's 16-colour display path does.
+TEST_F(PaletteTest, OnePixelBrushesShowTheNearestDefaultColourOnEveryKind) {
+  const std::vector<int> levels = EdgeLevels();
+  for (DisplayKind kind : kAllKinds) {
+    SCOPED_TRACE(platform::DisplayKindName(kind));
+    UseDisplay(kind);
+    std::vector<PALETTEENTRY> stock(256);
+    stock.resize(GetPaletteEntries(static_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE)), 0, 256, stock.data()));
+    std::vector<Colour> colours;
+    // Red at low ends, green at high ends, blue at both.
+    for (std::size_t i = 0; i < levels.size(); i += 2)
+      for (std::size_t j = 1; j < levels.size(); j += 2)
+        for (std::size_t k = (i + j) % 4; k < levels.size(); k += 4) colours.push_back({levels[i], levels[j], levels[k]});
+    const int width = 256, height = static_cast<int>((colours.size() + width - 1) / width);
+    HBITMAP bitmap;
+    HDC dc = MemoryCanvas(width, height, &bitmap);
+    for (std::size_t i = 0; i < colours.size(); ++i) {
+      HBRUSH brush = CreateSolidBrush(RGB(colours[i].r, colours[i].g, colours[i].b));
+      const int x = static_cast<int>(i % width), y = static_cast<int>(i / width);
+      RECT pixel{x, y, x + 1, y + 1};
+      ASSERT_EQ(FillRect(dc, &pixel, brush), 1);
+      DeleteObject(brush);
+    }
+    Picture shown = BitmapPicture(bitmap);
+    const std::vector<Colour> system = SystemPalette();
+    int wrong = 0;
+    for (std::size_t i = 0; i < colours.size(); ++i) {
+      const Colour c = colours[i];
+      Colour expected = c;
+      if (kind == DisplayKind::HiColor) expected = AsShownOnHiColor(c);
+      if (kind == DisplayKind::Palette256 || kind == DisplayKind::Palette16) {
+        const PALETTEENTRY& e = stock[FullSearch(stock, c.r, c.g, c.b)];
+        expected = {e.peRed, e.peGreen, e.peBlue};
+        ASSERT_NE(std::find(system.begin(), system.end(), expected), system.end()) << "a default colour the display lacks";
+      }
+      const Colour got = shown.At(static_cast<int>(i % width), static_cast<int>(i / width));
+      if (got != expected && wrong++ < 3) ADD_FAILURE() << c << " shows as " << got << " instead of " << expected;
+    }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(platform::testing::LiveGdiObjects().brushes, 0);
+    DeleteDC(dc);
+    DeleteObject(bitmap);
   }
 }
 
