@@ -175,16 +175,6 @@ class DesktopUi : public Ui {
   }
   void CloseHelp() override { CloseDesktopHelp(); }
 
- private:
-  void ForgetWidget(Fl_Widget* widget) {
-    for (auto it = Owners().begin(); it != Owners().end();) {
-      const Fl_Widget* owned = it->first;
-      bool inside = owned == widget;
-      for (const Fl_Widget* up = owned; !inside && up != nullptr; up = up->parent()) inside = up == widget;
-      it = inside ? Owners().erase(it) : std::next(it);
-    }
-  }
-
   // Redraws the client areas whose pixels changed since they were last shown.
   void Present(bool now) {
     std::uint64_t time = Now();
@@ -196,6 +186,16 @@ class DesktopUi : public Ui {
       if (generation == native.presented) continue;
       native.presented = generation;
       native.view->redraw();
+    }
+  }
+
+ private:
+  void ForgetWidget(Fl_Widget* widget) {
+    for (auto it = Owners().begin(); it != Owners().end();) {
+      const Fl_Widget* owned = it->first;
+      bool inside = owned == widget;
+      for (const Fl_Widget* up = owned; !inside && up != nullptr; up = up->parent()) inside = up == widget;
+      it = inside ? Owners().erase(it) : std::next(it);
     }
   }
 
@@ -278,14 +278,24 @@ bool DisplayAvailable() {
   return true;
 }
 
+namespace {
+
+DesktopUi& Desktop() {
+  static DesktopUi ui;
+  return ui;
+}
+
+}  // namespace
+
 bool StartDesktop() {
   if (!DisplayAvailable()) return false;
   fl_open_display();
   Fl::visual(FL_RGB);
   InstallEventFilter();
-  static DesktopUi ui;
-  SetUi(&ui);
+  SetUi(&Desktop());
   return true;
 }
+
+void PresentChangedWindows() { Desktop().Present(true); }
 
 }  // namespace platform::detail::fltk

@@ -7,5 +7,8 @@ namespace platform::detail::fltk {
 // display can be opened.
 bool StartDesktop();
 bool DisplayAvailable();
+// Redraws the client areas whose pixels changed since they were shown, from
+// a loop that is not the program's (an open menu's).
+void PresentChangedWindows();
 
 }  // namespace platform::detail::fltk

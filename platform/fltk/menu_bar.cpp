@@ -4,14 +4,70 @@
 #include <FL/Fl_Menu_Bar.H>
 
 #include <cstdlib>
+#include <set>
 
 #include "platform/core/menus.h"
+#include "platform/core/message_queue.h"
+#include "platform/core/ui.h"
 #include "platform/core/window_table.h"
+#include "platform/fltk/desktop_ui.h"
 #include "platform/fltk/native.h"
 #include "platform/kernel/ascii_case.h"
 
 namespace platform::detail::fltk {
 namespace {
+
+int openMenus = 0;
+bool pumping = false;
+std::set<HWND>& StaleMenuBars() {
+  static std::set<HWND> stale;
+  return stale;
+}
+
+void Wake(void*) {}
+
+// Called by FLTK before its menu loop waits: the program's messages run, and
+// FLTK wakes again when the next timer falls due.
+void PumpMessages(void*) {
+  if (pumping) return;
+  pumping = true;
+  MSG msg;
+  while (TakeMessage(&msg, nullptr, 0, 0, true)) {
+    if (msg.message == WM_QUIT) {
+      PostQuitMessage(static_cast<int>(msg.wParam));
+      break;
+    }
+    TranslateMessage(&msg);
+    DispatchMessageA(&msg);
+  }
+  PresentChangedWindows();
+  Fl::remove_timeout(Wake);
+  std::uint64_t due = NextTimerDue(nullptr);
+  if (due != kNoDeadline) {
+    std::uint64_t now = CurrentUi().Now();
+    Fl::add_timeout(due > now ? static_cast<double>(due - now) / 1000.0 : 0.0, Wake);
+  }
+  pumping = false;
+}
+
+class MenuBar : public Fl_Menu_Bar {
+ public:
+  MenuBar(int x, int y, int width, int height) : Fl_Menu_Bar(x, y, width, height) {}
+  int handle(int event) override {
+    // FL_PUSH and FL_SHORTCUT open a menu and return when it closes.
+    if (event != FL_PUSH && event != FL_SHORTCUT) return Fl_Menu_Bar::handle(event);
+    if (openMenus++ == 0) Fl::add_check(PumpMessages);
+    int result = Fl_Menu_Bar::handle(event);
+    if (--openMenus == 0) {
+      Fl::remove_check(PumpMessages);
+      Fl::remove_timeout(Wake);
+      std::set<HWND> stale = std::move(StaleMenuBars());
+      StaleMenuBars().clear();
+      for (HWND window : stale) RebuildMenuBar(window);
+    }
+    return result;
+  }
+};
 
 void ItemChosen(Fl_Widget* widget, void* data) {
   HWND window = HandleOf(widget);
@@ -50,6 +106,8 @@ void Append(Native& native, HMENU handle) {
 
 }  // namespace
 
+Fl_Menu_Bar* MakeMenuBar(int x, int y, int width, int height) { return new MenuBar(x, y, width, height); }
+
 int ShortcutOfAcceleratorText(const std::string& text) {
   int modifiers = 0;
   std::size_t start = 0;
@@ -77,6 +135,10 @@ void RebuildMenuBar(HWND window) {
   Native* native = NativeOf(window);
   Window* core = FindWindowObject(window);
   if (native == nullptr || native->menuBar == nullptr || core == nullptr) return;
+  if (openMenus > 0) {
+    StaleMenuBars().insert(window);
+    return;
+  }
   // The old items stay alive until the bar uses the new ones.
   std::vector<Fl_Menu_Item> oldItems = std::move(native->menuItems);
   std::deque<std::string> oldLabels = std::move(native->menuLabels);

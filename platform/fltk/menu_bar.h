@@ -5,8 +5,16 @@
 
 #include "platform/types.h"
 
+class Fl_Menu_Bar;
+
 namespace platform::detail::fltk {
 
+// A window's menu bar. While one of its menus is open, FLTK runs a loop of
+// its own; the program's messages (timers, paint, posted ones) are
+// dispatched from it, as the platform's menu loop does.
+Fl_Menu_Bar* MakeMenuBar(int x, int y, int width, int height);
+// A rebuild while a menu is open waits until it closes: the open menu shows
+// the items it was opened with.
 void RebuildMenuBar(HWND window);
 // "Alt+F4", "Ctrl+O", "F1" as an FLTK shortcut; 0 when not understood.
 int ShortcutOfAcceleratorText(const std::string& text);

@@ -12,6 +12,7 @@
 #include "platform/core/window_surface.h"
 #include "platform/core/window_table.h"
 #include "platform/fltk/key_map.h"
+#include "platform/fltk/menu_bar.h"
 #include "platform/fltk/native.h"
 
 namespace platform::detail::fltk {
@@ -237,7 +238,7 @@ void CreateTopWindow(HWND handle) {
   native->window = window;
   native->dialog = dialog;
   if (menu > 0) {
-    native->menuBar = new Fl_Menu_Bar(0, 0, width, menu);
+    native->menuBar = MakeMenuBar(0, 0, width, menu);
     native->menuBar->textsize(13);
     native->menuBar->box(FL_FLAT_BOX);
   }

@@ -16,6 +16,7 @@ namespace {
 constexpr UINT kDialogCommand = 100;
 constexpr UINT kExitCommand = 101;
 constexpr UINT_PTR kTimer = 1;
+constexpr UINT_PTR kTicker = 2;  // every 200 ms: timers and menu changes during an open menu
 constexpr int kClientWidth = 240;
 constexpr int kClientHeight = 160;
 // The window opens smaller and grows at once, as a viewer fits its first
@@ -83,6 +84,14 @@ LRESULT CALLBACK_Window(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
       return 0;
     }
     case WM_TIMER:
+      if (wParam == kTicker) {
+        // The menu changes under an open popup, as a program's menus do.
+        static bool checked = false;
+        checked = !checked;
+        CheckMenuItem(GetMenu(window), kDialogCommand, checked ? MF_CHECKED : MF_UNCHECKED);
+        Say("tick");
+        return 0;
+      }
       KillTimer(window, kTimer);
       timerFired = true;
       InvalidateRect(window, nullptr, FALSE);
@@ -165,6 +174,7 @@ int main(int argc, char** argv) {
   SetWindowPos(window, nullptr, 0, 0, rect.right - rect.left, rect.bottom - rect.top, SWP_NOMOVE | SWP_NOZORDER);
   Say("grown");
   SetTimer(window, kTimer, 300, nullptr);
+  SetTimer(window, kTicker, 200, nullptr);
   Say("started");
   MSG msg;
   while (GetMessageA(&msg, nullptr, 0, 0) > 0) {

@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # Real-window test, run under xvfb-run: starts a window manager and the test
 # program, checks that the window keeps the size it grew to at once, checks
-# its drawing on a screenshot (before and after its timer), opens its dialog
-# from the menu with the keyboard, checks that the dialog's texts fit their
-# rectangles as laid out and its frame, closes it with Enter, checks the
-# window icon and that the window cannot be sized or maximised, minimises and
-# restores the window and quits through the menu. Waits poll with timeouts;
-# nothing sleeps long.
+# its drawing on a screenshot (before and after its timer), checks that
+# timers run while a menu is open, opens its dialog from the menu with the
+# keyboard, checks that the dialog's texts fit their rectangles as laid out
+# and its frame, closes it with Enter, checks the window icon and that the
+# window cannot be sized or maximised, minimises and restores the window and
+# quits through the menu. Waits poll with timeouts; nothing sleeps long.
 set -u
 program=$1
 work=$(mktemp -d)
@@ -73,6 +73,16 @@ eventually shows 40 40 '#00FF00' || fail "the timer's green square is not on the
 shows 10 100 '#FF0000' || fail "the left half is not red: $(pixel $((left + 10)) $((top + 100)))"
 shows 200 50 '#0000FF' || fail "the right half is not blue: $(pixel $((left + 200)) $((top + 50)))"
 shows 239 159 '#0000FF' || fail "the client area is not 240 x 160"
+
+# An open menu holds up no timer, as the platform's menu loop dispatches them.
+ticks() { grep -c '^tick$' "$log"; }
+xdotool key --delay 100 alt+f
+sleep 0.3
+before=$(ticks)
+sleep 1
+during=$(( $(ticks) - before ))
+xdotool key Escape
+[ "$during" -ge 3 ] || fail "timers stopped while the menu was open: $during ticks in a second"
 
 xdotool key --delay 100 alt+f d
 timeout 20 xdotool search --sync --name '^E2E Dialog$' >/dev/null || fail "the dialog did not open from the menu"
