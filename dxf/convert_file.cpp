@@ -27,10 +27,32 @@ constexpr EntityKind kEntities[] = {
     {"POLYLINE", HandlePolyline}, {"INSERT", HandleInsert}, {"LINE", HandleLine},   {"ENDSEC", nullptr},
 };
 
+// The keywords begin with distinct letters, so the first letter picks the
+// only one that can match.
+struct KindsByFirstLetter {
+  const EntityKind* kind[256] = {};
+};
+
+constexpr KindsByFirstLetter MakeKindsByFirstLetter() {
+  KindsByFirstLetter t;
+  for (const EntityKind& kind : kEntities) t.kind[static_cast<unsigned char>(kind.keyword[0])] = &kind;
+  return t;
+}
+
+constexpr bool FirstLettersDiffer() {
+  for (const EntityKind& a : kEntities)
+    for (const EntityKind& b : kEntities)
+      if (&a != &b && a.keyword[0] == b.keyword[0]) return false;
+  return true;
+}
+static_assert(FirstLettersDiffer());
+
+constexpr KindsByFirstLetter kKindsByFirstLetter = MakeKindsByFirstLetter();
+
 const EntityKind* FindEntityKind() {
-  for (const EntityKind& kind : kEntities)
-    if (LineStartsWith(kind.keyword)) return &kind;
-  return nullptr;
+  if (LineBuffer.empty()) return nullptr;
+  const EntityKind* kind = kKindsByFirstLetter.kind[static_cast<unsigned char>(LineBuffer[0])];
+  return kind != nullptr && LineStartsWith(kind->keyword) ? kind : nullptr;
 }
 
 // Both name one file (the output would be emptied before it is read).

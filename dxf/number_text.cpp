@@ -49,6 +49,28 @@ constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,
 // Appends the run of decimal digits at p to mantissa (which may wrap for
 // runs too long to matter) and moves p past it.
 inline void AddDigits(const char*& p, const char* end, std::uint64_t& mantissa) {
+  // Value lines hold runs of a few digits of varying length: take up to eight
+  // at once, without a branch per digit, when eight bytes are readable.
+  if (end - p >= 8) {
+    std::uint64_t word;
+    std::memcpy(&word, p, 8);
+    const std::uint64_t x = word - 0x3030303030303030ull;
+    // High bits where a byte is not a digit; borrows and carries only move
+    // upwards, past the first such byte, so the bytes before it are exact.
+    const std::uint64_t other = ((x + 0x7676767676767676ull) | x) & 0x8080808080808080ull;
+    const int n = other == 0 ? 8 : __builtin_ctzll(other) >> 3;
+    if (n > 0) {
+      static constexpr std::uint64_t kScale[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+      std::uint64_t v = x << (8 * (8 - n));  // the run behind leading zero digits
+      v = v * 10 + (v >> 8);
+      v = ((v & 0x000000FF000000FFull) * (100 + (1000000ull << 32)) +
+           (((v >> 16) & 0x000000FF000000FFull) * (1 + (10000ull << 32)))) >>
+          32;
+      mantissa = mantissa * kScale[n] + v;
+      p += n;
+      if (n < 8) return;
+    }
+  }
   while (p < end && IsDigit(*p)) mantissa = mantissa * 10 + static_cast<unsigned>(*p++ - '0');
 }
 
@@ -132,26 +154,37 @@ char* FormatFixedG(char* out, double value) {
       "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
       "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
       "8081828384858687888990919293949596979899";
-  char d[6];
+  // Trailing zeros go only after the point; counting them on the integer
+  // keeps the byte loop out.
+  auto kept = static_cast<unsigned>(digits);
+  int significant = 6;
+  const int minimum = pointAfter > 0 ? pointAfter : 1;
+  while (significant > minimum && kept % 10 == 0) {
+    kept /= 10;
+    --significant;
+  }
+  // Copies of fixed width and a moved end (out has kNumberTextSize bytes of
+  // room) instead of loops over the varying lengths.
+  char d[16] = {};
   const auto high = static_cast<unsigned>(digits / 10000), middle = static_cast<unsigned>(digits / 100 % 100),
              low = static_cast<unsigned>(digits % 100);
   std::memcpy(d, kPairs + 2 * high, 2);
   std::memcpy(d + 2, kPairs + 2 * middle, 2);
   std::memcpy(d + 4, kPairs + 2 * low, 2);
-  int last = 5;  // no trailing zeros after the point
-  while (last >= pointAfter && last > 0 && d[last] == '0') --last;
-  if (value < 0) *out++ = '-';
+  *out = '-';
+  out += value < 0 ? 1 : 0;
   if (pointAfter <= 0) {
-    *out++ = '0';
-    *out++ = '.';
-    for (int i = pointAfter; i < 0; ++i) *out++ = '0';
-    for (int i = 0; i <= last; ++i) *out++ = d[i];
-    return out;
+    std::memcpy(out, "0.000", 5);
+    out += 2 - pointAfter;
+    std::memcpy(out, d, 8);
+    return out + significant;
   }
-  for (int i = 0; i < pointAfter; ++i) *out++ = d[i];
-  if (last >= pointAfter) {
-    *out++ = '.';
-    for (int i = pointAfter; i <= last; ++i) *out++ = d[i];
+  std::memcpy(out, d, 8);
+  out += pointAfter;
+  if (significant > pointAfter) {
+    *out = '.';
+    std::memcpy(out + 1, d + pointAfter, 8);
+    out += 1 + significant - pointAfter;
   }
   return out;
 }

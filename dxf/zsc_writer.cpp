@@ -13,27 +13,31 @@ int BlockPrimitiveCount = 0;
 
 namespace {
 
-constexpr int kArcFlags = 4096;
-constexpr int kLineFlags = 128;
-
+// Every primitive is grey (the drawing's colours are not read) and each kind
+// has fixed flags, so all that follows a primitive's data is one constant
+// text: its colour, name, flags and constructor.
 struct PrimitiveKind {
-  std::string_view nameLine;
-  int flags;
-  std::string_view constructorLine;
+  std::string_view closing;
 };
 
-constexpr PrimitiveKind kPolygon = {"\"polygon\" ( name )\n", 0, "C_POLYGON\n"};
-constexpr PrimitiveKind kPolyhedron = {"\"polyhedron\" ( name )\n", 0, "C_POLYHEDRON\n\n"};
-constexpr PrimitiveKind kMesh = {"\"spline\" ( name )\n", 0, "C_MESH\n"};
-constexpr PrimitiveKind kTriangleSet = {"\"triset\" ( name )\n", 0, "C_TRISET\n"};
-constexpr PrimitiveKind kEllipse = {"\"ellipse\" ( name )\n", 0, "C_ELLIPSE\n"};
-constexpr PrimitiveKind kEllipseArc = {"\"ellipse\" ( name )\n", kArcFlags, "C_ELLIPSE\n"};
-constexpr PrimitiveKind kCylinder = {"\"cylinder\" ( name )\n", 0, "C_CYLINDER\n"};
-constexpr PrimitiveKind kCylinderSector = {"\"cylinder\" ( name )\n", kArcFlags, "C_CYLINDER\n"};
-constexpr PrimitiveKind kLine = {"\"line\" ( name )\n", kLineFlags, "C_LINE\n"};
-
-// Every primitive is grey: the drawing's colours are not read.
-constexpr int kPrimitiveGrey = 127;
+constexpr PrimitiveKind kPolygon = {
+    "127 127 127 0 ( RGBA )\n\"polygon\" ( name )\n0 ( flags )\n\"CEND\"\nC_POLYGON\n"};
+constexpr PrimitiveKind kPolyhedron = {
+    "127 127 127 0 ( RGBA )\n\"polyhedron\" ( name )\n0 ( flags )\n\"CEND\"\nC_POLYHEDRON\n\n"};
+constexpr PrimitiveKind kMesh = {
+    "127 127 127 0 ( RGBA )\n\"spline\" ( name )\n0 ( flags )\n\"CEND\"\nC_MESH\n"};
+constexpr PrimitiveKind kTriangleSet = {
+    "127 127 127 0 ( RGBA )\n\"triset\" ( name )\n0 ( flags )\n\"CEND\"\nC_TRISET\n"};
+constexpr PrimitiveKind kEllipse = {
+    "127 127 127 0 ( RGBA )\n\"ellipse\" ( name )\n0 ( flags )\n\"CEND\"\nC_ELLIPSE\n"};
+constexpr PrimitiveKind kEllipseArc = {
+    "127 127 127 0 ( RGBA )\n\"ellipse\" ( name )\n4096 ( flags )\n\"CEND\"\nC_ELLIPSE\n"};
+constexpr PrimitiveKind kCylinder = {
+    "127 127 127 0 ( RGBA )\n\"cylinder\" ( name )\n0 ( flags )\n\"CEND\"\nC_CYLINDER\n"};
+constexpr PrimitiveKind kCylinderSector = {
+    "127 127 127 0 ( RGBA )\n\"cylinder\" ( name )\n4096 ( flags )\n\"CEND\"\nC_CYLINDER\n"};
+constexpr PrimitiveKind kLine = {
+    "127 127 127 0 ( RGBA )\n\"line\" ( name )\n128 ( flags )\n\"CEND\"\nC_LINE\n"};
 
 void PutPoint(const Vec3& p) {
   OutputFile.PutG3(p.x, p.y, p.z);
@@ -52,16 +56,7 @@ void PutIntLine(int value, std::string_view label) {
 }
 
 void Close(const PrimitiveKind& kind) {
-  OutputFile.PutInt(kPrimitiveGrey);
-  OutputFile.PutChar(' ');
-  OutputFile.PutInt(kPrimitiveGrey);
-  OutputFile.PutChar(' ');
-  OutputFile.PutInt(kPrimitiveGrey);
-  OutputFile.Put(" 0 ( RGBA )\n");
-  OutputFile.Put(kind.nameLine);
-  PutIntLine(kind.flags, " ( flags )\n");
-  OutputFile.Put("\"CEND\"\n");
-  OutputFile.Put(kind.constructorLine);
+  OutputFile.Put(kind.closing);
   if (BlockMode == 0) OutputFile.Put("DROP\n");
   ++BlockPrimitiveCount;
 }

@@ -1,4 +1,7 @@
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <string>
 
@@ -70,6 +73,49 @@ TEST(NumberText, FormatMatchesPrintfG) {
   char text[kNumberTextSize + 1];
   *FormatInt(text, -2147483647 - 1) = 0;
   EXPECT_STREQ(text, "-2147483648");
+}
+
+TEST(NumberText, ParseMatchesStrtodOverEveryDigitRun) {
+  // Runs of every length on both sides of the point, with and without text
+  // behind them, so that both the eight-at-a-time and the byte path are taken.
+  std::uint64_t state = 777;
+  auto next = [&state] {
+    state = state * 6364136223846793005ull + 1442695040888963407ull;
+    return state >> 33;
+  };
+  const char* tails[] = {"", " ", "x", "e2", "\r", "12345678"};
+  for (int i = 0; i < 100000; ++i) {
+    std::string text = i % 4 == 0 ? "-" : "";
+    const int whole = static_cast<int>(next() % 12), fraction = static_cast<int>(next() % 12);
+    for (int k = 0; k < whole; ++k) text += static_cast<char>('0' + next() % 10);
+    if (i % 7 != 0) text += '.';
+    for (int k = 0; k < fraction; ++k) text += static_cast<char>('0' + next() % 10);
+    text += tails[i % 6];
+    if (whole + fraction == 0) continue;
+    const double expected = std::strtod(text.c_str(), nullptr);
+    ASSERT_EQ(ParseFloat(text), expected) << text;
+  }
+}
+
+TEST(NumberText, FormatMatchesPrintfGOverEveryLength) {
+  // Every digit count before and after the point, trailing zeros, signs and
+  // values near rounding ties.
+  std::uint64_t state = 12345;
+  auto next = [&state] {
+    state = state * 6364136223846793005ull + 1442695040888963407ull;
+    return state >> 11;
+  };
+  for (int i = 0; i < 200000; ++i) {
+    const int exponent = static_cast<int>(next() % 14) - 6;
+    double v = static_cast<double>(next() % 10000000) / 1e6 * std::pow(10.0, exponent);
+    if (i % 3 == 0) v = std::round(v * 1000) / 1000;
+    if (i % 5 == 0) v = (std::floor(v * 1e4) + 0.5) / 1e4;
+    if (i % 2 == 0) v = -v;
+    char expected[64], got[kNumberTextSize + 1];
+    std::snprintf(expected, sizeof expected, "%g", v);
+    *FormatG(got, v) = 0;
+    ASSERT_STREQ(got, expected) << i;
+  }
 }
 
 class ReadLineTest : public ::testing::Test {
