@@ -1,5 +1,6 @@
 // tessary: DXF drawings to ZSC scene scripts.
 #include <cstdio>
+#include <string_view>
 
 #include "converter/batch_run.h"
 #include "converter/command_line.h"
@@ -16,10 +17,21 @@ bool RunsDialog(const converter::CommandLine& line) {
   return platform::CurrentBackend() == platform::Backend::Desktop;
 }
 
+// A batch run, --help and --version never open a window, so they keep off
+// the display even where there is one.
+bool NeverOpensWindow(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == "--batch" || arg == "--help" || arg == "--version") return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const char* error = nullptr;
+  if (NeverOpensWindow(argc, argv)) platform::PreferHeadless();
   if (!platform::Start(&argc, argv, &error)) {
     std::fprintf(stderr, "tessary: %s\n%s", error != nullptr ? error : "bad option", converter::UsageText());
     return 2;

@@ -3,7 +3,7 @@
 one is there. The display here is a stand-in that only notes who connects
 (and never answers, so a program that tries to open it waits until killed).
 
-    window_backend_test.py WINDOW_PROGRAM [VISTREL]"""
+    window_backend_test.py WINDOW_PROGRAM [VISTREL [TESSARY]]"""
 
 import os
 import socket
@@ -87,6 +87,7 @@ def main():
         return 2
     program = sys.argv[1]
     vistrel = sys.argv[2] if len(sys.argv) > 2 else None
+    tessary = sys.argv[3] if len(sys.argv) > 3 else None
     display = WatchedDisplay()
     work = tempfile.mkdtemp(prefix="orvo-backend-")
     try:
@@ -115,6 +116,13 @@ def main():
             check(display, "vistrel --export", [vistrel, "--export", picture, os.path.join(work, "out.ppm")])
             check(display, "vistrel --render", [vistrel, "--display=palette16", "--render", picture,
                                                 os.path.join(work, "out.png")])
+        if tessary:
+            drawing = os.path.join(work, "line.dxf")
+            with open(drawing, "w") as out:
+                out.write("0\nSECTION\n2\nENTITIES\n0\nLINE\n10\n0\n20\n0\n30\n0\n11\n1\n21\n1\n31\n0\n"
+                          "0\nENDSEC\n0\nEOF\n")
+            check(display, "tessary --batch", [tessary, "--batch", drawing, os.path.join(work, "line.zsc"), "1"])
+            check(display, "tessary --version", [tessary, "--version"])
     except Failure as failure:
         print("FAIL: %s" % failure)
         return 1
