@@ -13,7 +13,9 @@
 namespace dxf {
 namespace {
 
-constexpr std::size_t kBufferSize = 256 * 1024;
+// Each write into the page cache has a fixed cost that a larger write
+// shares out; far larger ones (4 MB) cost more again.
+constexpr std::size_t kBufferSize = 1024 * 1024;
 
 bool WriteAll(int fd, const char* data, std::size_t size) {
   while (size > 0) {
