@@ -75,13 +75,6 @@ void SkipEntity() {
   }
 }
 
-bool LineStartsWith(std::string_view keyword) {
-  if (LineBuffer.size() < keyword.size()) return false;
-  for (std::size_t i = 0; i < keyword.size(); ++i)
-    if (LineBuffer[i] != keyword[i]) return false;
-  return true;
-}
-
 }  // namespace dxf
 
 namespace dxf {

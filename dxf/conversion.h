@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdio>
+#include <cstring>
 #include <string_view>
 
 #include "dxf/output_stream.h"
@@ -42,7 +43,11 @@ void SkipEntity();
 // looking at the result).
 inline void SkipValue() { ReadLine(); }
 // Whether the line read last begins with keyword (untrimmed, case-sensitive).
-bool LineStartsWith(std::string_view keyword);
+// Inline so that the comparison with a literal keyword becomes a few word
+// compares.
+inline bool LineStartsWith(std::string_view keyword) {
+  return LineBuffer.size() >= keyword.size() && std::memcmp(LineBuffer.data(), keyword.data(), keyword.size()) == 0;
+}
 
 }  // namespace dxf
 

@@ -28,6 +28,8 @@ inline bool SkipSpaceAndSign(const char*& p, const char* end) {
 }  // namespace
 
 int ParseInt(std::string_view text) {
+  // Flag values are mostly a lone digit.
+  if (text.size() == 1 && IsDigit(text[0])) return text[0] - '0';
   const char* p = text.data();
   const char* end = p + text.size();
   const bool negative = SkipSpaceAndSign(p, end);
