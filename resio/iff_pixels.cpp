@@ -1,7 +1,9 @@
 #include "resio/iff_pixels.h"
 
+#include <array>
 #include <cstddef>
 #include <cstring>
+#include <utility>
 
 #include "resio/bit_transpose.h"
 #include "resio/planes.h"
@@ -183,48 +185,38 @@ int ReadTrueColourGroups(std::uint8_t* colour, const Picture* picture, int x, in
   return 1;
 }
 
-template <int N>
-constexpr PixelFunction IndexedFor(bool checked) {
-  return checked ? ReadIndexed<N, true> : ReadIndexed<N, false>;
+// The pixel functions for 0 to 8 planes, unchecked and checked against the
+// colour count, as one table per colour mode.
+template <template <int, bool> class Read, std::size_t... N>
+constexpr std::array<std::array<PixelFunction, 2>, sizeof...(N)> PlaneTable(std::index_sequence<N...>) {
+  return {{{Read<static_cast<int>(N), false>::Function, Read<static_cast<int>(N), true>::Function}...}};
 }
 
-template <int N>
-constexpr PixelFunction HalfBrightFor(bool checked) {
-  return checked ? ReadHalfBright<N, true> : ReadHalfBright<N, false>;
-}
+template <int N, bool Checked>
+struct IndexedRead {
+  static constexpr PixelFunction Function = ReadIndexed<N, Checked>;
+};
+template <int N, bool Checked>
+struct HalfBrightRead {
+  static constexpr PixelFunction Function = ReadHalfBright<N, Checked>;
+};
+
+constexpr auto kIndexedByPlanes = PlaneTable<IndexedRead>(std::make_index_sequence<9>());
+constexpr auto kHalfBrightByPlanes = PlaneTable<HalfBrightRead>(std::make_index_sequence<9>());
+
+// Pixels whose index can pass the colour table are checked; others are not.
+bool NeedsIndexCheck(int planes, int colourCount) { return planes > 8 || (1 << planes) > colourCount; }
 
 }  // namespace
 
 PixelFunction IndexedPixelFunction(int planes, int colourCount) {
-  bool checked = planes > 8 || (1 << planes) > colourCount;
-  switch (planes) {
-    case 0: return IndexedFor<0>(checked);
-    case 1: return IndexedFor<1>(checked);
-    case 2: return IndexedFor<2>(checked);
-    case 3: return IndexedFor<3>(checked);
-    case 4: return IndexedFor<4>(checked);
-    case 5: return IndexedFor<5>(checked);
-    case 6: return IndexedFor<6>(checked);
-    case 7: return IndexedFor<7>(checked);
-    case 8: return IndexedFor<8>(checked);
-    default: return ReadIndexedWide;
-  }
+  if (planes < 0 || planes > 8) return ReadIndexedWide;
+  return kIndexedByPlanes[static_cast<std::size_t>(planes)][NeedsIndexCheck(planes, colourCount)];
 }
 
 PixelFunction HalfBrightPixelFunction(int planes, int colourCount) {
-  bool checked = planes > 8 || (1 << planes) > colourCount;
-  switch (planes) {
-    case 0: return HalfBrightFor<0>(checked);
-    case 1: return HalfBrightFor<1>(checked);
-    case 2: return HalfBrightFor<2>(checked);
-    case 3: return HalfBrightFor<3>(checked);
-    case 4: return HalfBrightFor<4>(checked);
-    case 5: return HalfBrightFor<5>(checked);
-    case 6: return HalfBrightFor<6>(checked);
-    case 7: return HalfBrightFor<7>(checked);
-    case 8: return HalfBrightFor<8>(checked);
-    default: return ReadHalfBrightWide;
-  }
+  if (planes < 0 || planes > 8) return ReadHalfBrightWide;
+  return kHalfBrightByPlanes[static_cast<std::size_t>(planes)][NeedsIndexCheck(planes, colourCount)];
 }
 
 PixelFunction TrueColourPixelFunction(int planesPerColour) {
