@@ -7,7 +7,7 @@ Bytes TgaFile::Build() const {
   out.push_back(idLength);
   out.push_back(colourMapType);
   out.push_back(imageType);
-  out.resize(out.size() + 5, 0);  // colour-map specification
+  out.resize(out.size() + 5, 0);  // colour-map fields, unused
   PutLittle16(out, 0);
   PutLittle16(out, 0);
   PutLittle16(out, width);
