@@ -118,20 +118,13 @@ int main(int argc, char** argv) {
   if (argc == 4 && std::strcmp(argv[1], "--convert-only") == 0)
     return dxf::ConvertFile(argv[2], argv[3], "0.05") == 0 ? 0 : 1;
 
-  std::size_t sizeMb = 100;
-  std::vector<char*> rest = {argv[0]};
-  for (int i = 1; i < argc; ++i) {
-    if (std::strncmp(argv[i], "--size-mb=", 10) == 0)
-      sizeMb = static_cast<std::size_t>(std::atol(argv[i] + 10));
-    else
-      rest.push_back(argv[i]);
-  }
+  std::vector<char*> rest;
+  const std::size_t sizeMb = bench::TakeSizeOption(argc, argv, &rest);
   int restCount = static_cast<int>(rest.size());
   benchmark::Initialize(&restCount, rest.data());
 
-  char pattern[] = "/tmp/bench-convert-XXXXXX";
-  if (::mkdtemp(pattern) == nullptr) return 1;
-  files.dir = pattern;
+  files.dir = bench::MakeScratchDirectory("bench-convert");
+  if (files.dir.empty()) return 1;
   files.drawing = files.dir + "/drawing.dxf";
   files.inserts = files.dir + "/inserts.dxf";
   files.insertsDoubled = files.dir + "/inserts-doubled.dxf";

@@ -1,7 +1,11 @@
 #include "bench/convert/drawing_generator.h"
 
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 
 namespace bench {
@@ -200,6 +204,23 @@ std::size_t GenerateDrawing(const std::string& path, const DrawingShape& shape) 
   const std::size_t size = w.written();
   std::fclose(f);
   return size;
+}
+
+std::size_t TakeSizeOption(int argc, char** argv, std::vector<char*>* rest) {
+  std::size_t sizeMb = 100;
+  rest->assign(argv, argv + 1);
+  for (int i = 1; i < argc; ++i) {
+    if (std::strncmp(argv[i], "--size-mb=", 10) == 0)
+      sizeMb = static_cast<std::size_t>(std::atol(argv[i] + 10));
+    else
+      rest->push_back(argv[i]);
+  }
+  return sizeMb;
+}
+
+std::string MakeScratchDirectory(const std::string& name) {
+  std::string pattern = "/tmp/" + name + "-XXXXXX";
+  return ::mkdtemp(pattern.data()) != nullptr ? pattern : std::string();
 }
 
 }  // namespace bench

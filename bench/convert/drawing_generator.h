@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 namespace bench {
 
@@ -19,5 +20,13 @@ struct DrawingShape {
 
 // Returns the number of bytes written.
 std::size_t GenerateDrawing(const std::string& path, const DrawingShape& shape);
+
+// The drawing size given with --size-mb=N (100 without one); every other
+// argument is kept in *rest, for the benchmark library.
+std::size_t TakeSizeOption(int argc, char** argv, std::vector<char*>* rest);
+
+// A new scratch directory under /tmp named after the benchmark; empty when
+// it cannot be made.
+std::string MakeScratchDirectory(const std::string& name);
 
 }  // namespace bench

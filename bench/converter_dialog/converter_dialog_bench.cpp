@@ -144,20 +144,13 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "bench_converter_dialog: %s\n", error != nullptr ? error : "bad option");
     return 2;
   }
-  std::size_t sizeMb = 100;
-  std::vector<char*> rest = {argv[0]};
-  for (int i = 1; i < argc; ++i) {
-    if (std::strncmp(argv[i], "--size-mb=", 10) == 0)
-      sizeMb = static_cast<std::size_t>(std::atol(argv[i] + 10));
-    else
-      rest.push_back(argv[i]);
-  }
+  std::vector<char*> rest;
+  const std::size_t sizeMb = bench::TakeSizeOption(argc, argv, &rest);
   int restCount = static_cast<int>(rest.size());
   benchmark::Initialize(&restCount, rest.data());
 
-  char pattern[] = "/tmp/bench-converter-dialog-XXXXXX";
-  if (::mkdtemp(pattern) == nullptr) return 1;
-  files.dir = pattern;
+  files.dir = bench::MakeScratchDirectory("bench-converter-dialog");
+  if (files.dir.empty()) return 1;
   files.drawing = files.dir + "/drawing.dxf";
   files.output = files.dir + "/out.zsc";
   std::fprintf(stderr, "generating a %zu MB drawing in %s ...\n", sizeMb, files.dir.c_str());
