@@ -11,33 +11,8 @@ case_name=$1
 tessary=$2
 [ "${3:-}" = "no-desktop" ] && { echo "no desktop backend compiled in: skipped"; exit 77; }
 
-work=$(mktemp -d)
-log=$work/output
-pid=""
-wm=""
-cleanup() {
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null
-  [ -n "$wm" ] && kill "$wm" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL ($case_name): $*"
-  echo "--- program output:"
-  cat "$log" 2>/dev/null
-  exit 1
-}
-
-# Polls a command every 50 ms for at most $patience seconds (10 unless set).
-patience=10
-eventually() {
-  for _ in $(seq $((patience * 20))); do
-    "$@" >/dev/null 2>&1 && return 0
-    sleep 0.05
-  done
-  return 1
-}
+fail_label=$case_name
+source "$(dirname "$0")/desktop_session.sh"
 
 running() { kill -0 "$pid" 2>/dev/null; }
 ended() { ! running; }
@@ -87,10 +62,7 @@ write_lines() {
     print "  0\nENDSEC\n  0\nEOF" }' >"$1"
 }
 
-openbox >"$work/wm.log" 2>&1 &
-wm=$!
-patience=30 eventually sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' ||
-  fail "no window manager: $(cat "$work/wm.log")"
+start_window_manager
 
 source=$work/drawing.dxf
 output=$work/drawing.zsc

@@ -9,33 +9,7 @@
 # quits through the menu. Waits poll with timeouts; nothing sleeps long.
 set -u
 program=$1
-work=$(mktemp -d)
-log=$work/output
-pid=""
-wm=""
-cleanup() {
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null
-  [ -n "$wm" ] && kill "$wm" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*"
-  echo "--- program output:"
-  cat "$log"
-  exit 1
-}
-
-# Polls a command every 50 ms for at most $patience seconds (10 unless set).
-patience=10
-eventually() {
-  for _ in $(seq $((patience * 20))); do
-    "$@" >/dev/null 2>&1 && return 0
-    sleep 0.05
-  done
-  return 1
-}
+source "$(dirname "$0")/desktop_session.sh"
 
 said() { grep -qx "$1" "$log"; }
 
@@ -48,10 +22,7 @@ shows() {
   import -window root "$work/shot.png" && [ "$(pixel $((left + $1)) $((top + $2)))" = "$3" ]
 }
 
-openbox >"$work/wm.log" 2>&1 &
-wm=$!
-patience=30 eventually sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' ||
-  fail "no window manager: $(cat "$work/wm.log")"
+start_window_manager
 
 "$program" >"$log" 2>&1 &
 pid=$!
