@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Real-window tests of tessary's dialog, run under xvfb-run with a window
-# manager: CASE is one of
+# Real-window tests of tessary's dialog, run on a virtual desktop
+# (virtual_desktop.py): CASE is one of
 #   three_arguments  tessary SOURCE OUTPUT 0.1 converts and closes by itself
 #   two_arguments    the dialog waits; a click on Convert converts with 0.05
 #   cancel           a click on Cancel stops a large conversion
@@ -61,8 +61,6 @@ write_lines() {
     for (i = 0; i < count; i++) printf "  0\nLINE\n  8\n0\n 10\n%d.5\n 20\n%d.25\n 30\n0\n 11\n%d\n 21\n1\n 31\n0\n", i, i, i
     print "  0\nENDSEC\n  0\nEOF" }' >"$1"
 }
-
-start_window_manager
 
 source=$work/drawing.dxf
 output=$work/drawing.zsc

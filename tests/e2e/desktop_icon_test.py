@@ -1,7 +1,7 @@
 #!/usr/bin/python3
-"""vistrel's icon on the desktop, under xvfb-run with a window manager: the
-window manager hint of the main window carries the icon in its sizes, and the
-About dialog shows it.
+"""vistrel's icon as a desktop shows it, run on a virtual desktop
+(virtual_desktop.py): the window manager hint of the main window carries the
+icon in its sizes, and the About dialog shows it.
 
     desktop_icon_test.py VISTREL"""
 
@@ -69,13 +69,6 @@ def icon_like_pixels(pixels):
 
 def main():
     vistrel = os.path.abspath(sys.argv[1])
-    manager = subprocess.Popen(["openbox"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-
-    def window_manager_ready():
-        """the window manager"""
-        return "window id" in output("xprop", "-root", "_NET_SUPPORTING_WM_CHECK")
-    # As on a desktop, the window manager runs before the program starts.
-    eventually(window_manager_ready)
     with tempfile.TemporaryDirectory() as home:
         env = dict(os.environ, HOME=home, XDG_CONFIG_HOME=home, XDG_RUNTIME_DIR=home)
         viewer = subprocess.Popen([vistrel], env=env, cwd=home)
@@ -115,7 +108,6 @@ def main():
             subprocess.run(["xdotool", "key", "Return"])
         finally:
             viewer.kill()
-            manager.kill()
     print("window icon hint and About icon: ok")
 
 

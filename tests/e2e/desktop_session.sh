@@ -1,14 +1,12 @@
-# Shared by the real-window test scripts (sourced, after set -u): a scratch
-# folder, the program's output in $log, clean-up of the program ($pid) and
-# the window manager ($wm), failing with the output shown, polling with a
-# timeout, and starting a window manager as a desktop session has one.
+# Shared by the real-window test scripts (sourced, after set -u), which run
+# on a virtual desktop (virtual_desktop.py): a scratch folder, the program's
+# output in $log, clean-up of the program ($pid), failing with the output
+# shown, and polling with a timeout.
 work=$(mktemp -d)
 log=$work/output
 pid=""
-wm=""
 cleanup() {
   [ -n "$pid" ] && kill "$pid" 2>/dev/null
-  [ -n "$wm" ] && kill "$wm" 2>/dev/null
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -29,11 +27,4 @@ eventually() {
     sleep 0.05
   done
   return 1
-}
-
-start_window_manager() {
-  openbox >"$work/wm.log" 2>&1 &
-  wm=$!
-  patience=30 eventually sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' ||
-    fail "no window manager: $(cat "$work/wm.log")"
 }

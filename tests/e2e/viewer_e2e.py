@@ -1,9 +1,10 @@
 #!/usr/bin/python3
-"""Real-window checks of vistrel on the desktop backend, run under xvfb-run:
+"""Real-window checks of vistrel on the desktop backend, run on a virtual
+desktop (virtual_desktop.py):
 the program is started as a user starts it, driven with xdotool and looked at
 through screenshots.
 
-    viewer_e2e.py CHECK VISTREL [--window-manager]
+    viewer_e2e.py CHECK VISTREL
 
 Each CHECK is one function below. Pictures are written here, pixel by pixel,
 so every expected colour is known. Waits poll with a timeout; nothing sleeps
@@ -134,7 +135,7 @@ def keys(window, *names):
 
 
 class Session:
-    def __init__(self, vistrel, window_manager):
+    def __init__(self, vistrel):
         self.vistrel = vistrel
         self.work = tempfile.mkdtemp(prefix="vistrel-e2e-")
         self.environment = dict(os.environ)
@@ -144,10 +145,6 @@ class Session:
             os.mkdir(path, 0o700)
             self.environment[variable] = path
         self.processes = []
-        if window_manager:
-            self.processes.append(subprocess.Popen(["openbox"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
-            if not eventually(lambda: "window id" in run("xprop", "-root", "_NET_SUPPORTING_WM_CHECK")):
-                raise Failure("no window manager")
 
     def path(self, name):
         return os.path.join(self.work, name)
@@ -361,7 +358,7 @@ def main():
     if len(sys.argv) < 3 or sys.argv[1] not in CHECKS:
         print("usage: viewer_e2e.py {%s} VISTREL [--window-manager]" % ",".join(CHECKS))
         return 2
-    session = Session(os.path.abspath(sys.argv[2]), "--window-manager" in sys.argv[3:])
+    session = Session(os.path.abspath(sys.argv[2]))
     try:
         CHECKS[sys.argv[1]](session)
     except Failure as failure:

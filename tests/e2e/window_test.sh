@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Real-window test, run under xvfb-run: starts a window manager and the test
-# program, checks that the window keeps the size it grew to at once, checks
+# Real-window test, run on a virtual desktop (virtual_desktop.py): starts the
+# test program, checks that the window keeps the size it grew to at once, checks
 # its drawing on a screenshot (before and after its timer), checks that
 # timers run while a menu is open, opens its dialog from the menu with the
 # keyboard, checks that the dialog's texts fit their rectangles as laid out
@@ -21,8 +21,6 @@ pixel() {
 shows() {
   import -window root "$work/shot.png" && [ "$(pixel $((left + $1)) $((top + $2)))" = "$3" ]
 }
-
-start_window_manager
 
 "$program" >"$log" 2>&1 &
 pid=$!
