@@ -5,7 +5,7 @@
 #include <cstring>
 #include <utility>
 
-#include "resio/bit_transpose.h"
+#include "resio/plane_groups.h"
 #include "resio/planes.h"
 
 namespace {
@@ -17,7 +17,7 @@ std::size_t ByteOffset(const Picture* picture, int x, int y) {
 }
 
 // Bit i of the result from the pixel's bit in plane i of the P planes whose
-// slots start at `planes`. Eight plane bytes are put side by side and their
+// slots start at `planes` (for more planes than the groups take). Eight plane bytes are put side by side and their
 // bits gathered with one multiplication: bit 8i of the shifted bytes lands in
 // bit 56 + i of the product, and no two partial products overlap.
 template <int P>
@@ -30,16 +30,101 @@ unsigned GatherSlots(std::uint8_t* const* planes, std::size_t at, int shift) {
   return value;
 }
 
-template <int N>
-unsigned PixelValue(const Picture* picture, int x, int y) {
-  if constexpr (N == 0) {
-    return 0;
-  } else {
-    return GatherSlots<N>(picture->BitPlanes.Plane, ByteOffset(picture, x, y), 7 - (x & 7));
-  }
+void Black(std::uint8_t* colour) { colour[0] = colour[1] = colour[2] = colour[3] = 0; }
+
+// Planes of up to eight per value read sixty-four pixels at a time: every
+// pixel needs a byte of each of its planes, and decoding a group costs
+// little more than decoding one pixel, so the last group decoded is kept,
+// one per row slot: rows read in turn (the display driver's rows, and its
+// boxes of up to four rows at reduced size) decode each group once.
+// Program-wide, like the readers' buffers: one thread.
+struct GroupKey {
+  const Picture* picture;
+  std::uint64_t planeChanges;  // PlaneChanges when decoded
+  std::uint32_t place;         // y and x / 64, as GroupPlace gives them
+};
+constexpr int kRowSlots = 4;
+
+constexpr std::uint32_t GroupPlace(int x, int y) {
+  return static_cast<std::uint32_t>(y) << 16 | static_cast<std::uint32_t>(x >> 6);
 }
 
-void Black(std::uint8_t* colour) { colour[0] = colour[1] = colour[2] = colour[3] = 0; }
+bool Holds(const GroupKey& key, const Picture* picture, int x, int y) {
+  return key.place == GroupPlace(x, y) && key.picture == picture && key.planeChanges == PlaneChanges;
+}
+
+void Claim(GroupKey* key, const Picture* picture, int x, int y) {
+  *key = {picture, PlaneChanges, GroupPlace(x, y)};
+}
+
+std::size_t GroupAt(const Picture* picture, int x, int y) {
+  return static_cast<std::size_t>(y) * picture->BitPlanes.BytesPerRow + GroupStartByte(x);
+}
+
+std::size_t RowEnd(const Picture* picture, int y) {
+  return (static_cast<std::size_t>(y) + 1) * picture->BitPlanes.BytesPerRow;
+}
+
+struct ValueGroup {
+  GroupKey key;
+  std::uint8_t values[kGroupPixels];
+};
+ValueGroup valueGroups[kRowSlots];
+
+// Decodes the pixel's group and returns the pixel's value from it.
+template <int N>
+[[gnu::noinline]] unsigned DecodeValueGroup(const Picture* picture, int x, int y) {
+  ValueGroup& group = valueGroups[y & (kRowSlots - 1)];
+  DecodeGroupValues(picture->BitPlanes.Plane, N, GroupAt(picture, x, y), RowEnd(picture, y), 0, group.values);
+  Claim(&group.key, picture, x, y);
+  return group.values[x & (kGroupPixels - 1)];
+}
+
+template <int N>
+unsigned GroupValue(const Picture* picture, int x, int y) {
+  const ValueGroup& group = valueGroups[y & (kRowSlots - 1)];
+  if (!Holds(group.key, picture, x, y)) [[unlikely]]
+    return DecodeValueGroup<N>(picture, x, y);
+  return group.values[x & (kGroupPixels - 1)];
+}
+
+struct ColourGroup {
+  GroupKey key;
+  std::uint32_t colours[kGroupPixels];  // red | green << 8 | blue << 16
+};
+ColourGroup colourGroups[kRowSlots];
+
+// Decodes the pixel's group and reads the pixel from it. Apart from the
+// common case, which then needs no registers saved and ends in a jump here.
+template <int P>
+[[gnu::noinline]] int DecodeColourGroupAndRead(std::uint8_t* colour, const Picture* picture, int x, int y) {
+  ColourGroup& group = colourGroups[y & (kRowSlots - 1)];
+  std::size_t at = GroupAt(picture, x, y), end = RowEnd(picture, y);
+  std::uint8_t red[kGroupPixels], green[kGroupPixels], blue[kGroupPixels];
+  DecodeGroupValues(picture->RedPlanes, P, at, end, 8 - P, red);
+  DecodeGroupValues(picture->GreenPlanes, P, at, end, 8 - P, green);
+  DecodeGroupValues(picture->BluePlanes, P, at, end, 8 - P, blue);
+  InterleaveGroupColours(red, green, blue, group.colours);
+  Claim(&group.key, picture, x, y);
+  std::memcpy(colour, &group.colours[x & (kGroupPixels - 1)], 4);
+  return 1;
+}
+
+template <int P>
+int ReadTrueColourGroups(std::uint8_t* colour, const Picture* picture, int x, int y) {
+  const ColourGroup& group = colourGroups[y & (kRowSlots - 1)];
+  if (!Holds(group.key, picture, x, y)) return DecodeColourGroupAndRead<P>(colour, picture, x, y);
+  std::memcpy(colour, &group.colours[x & (kGroupPixels - 1)], 4);
+  return 1;
+}
+
+template <int N>
+unsigned PixelValue(const Picture* picture, int x, int y) {
+  if constexpr (N == 0)
+    return 0;
+  else
+    return GroupValue<N>(picture, x, y);
+}
 
 template <int N, bool Checked>
 int ReadIndexed(std::uint8_t* colour, const Picture* picture, int x, int y) {
@@ -118,70 +203,6 @@ int ReadTrueColour(std::uint8_t* colour, const Picture* picture, int x, int y) {
     colour[1] = Component<P>(picture->GreenPlanes, at, shift);
     colour[2] = Component<P>(picture->BluePlanes, at, shift);
   }
-  return 1;
-}
-
-// True colour read eight pixels at a time. Every true-colour pixel needs a
-// byte of each of its planes, and the same bytes serve the seven pixels
-// beside it, so the last group of eight decoded is kept, one per row slot:
-// rows read in turn (the display driver's rows, and its boxes of up to four
-// rows at reduced size) decode each group once. Program-wide, like the
-// readers' buffers: one thread.
-struct DecodedGroup {
-  const Picture* picture;
-  std::uint64_t planeChanges;  // PlaneChanges when decoded
-  std::uint32_t place;         // y and x / 8, as GroupPlace gives them
-  std::uint8_t red[8];         // of pixels x / 8 * 8 + 0 ... 7
-  std::uint8_t green[8];
-  std::uint8_t blue[8];
-};
-constexpr int kRowSlots = 4;
-DecodedGroup decodedGroups[kRowSlots];
-
-constexpr std::uint32_t GroupPlace(int x, int y) {
-  return static_cast<std::uint32_t>(y) << 16 | static_cast<std::uint32_t>(x >> 3);
-}
-
-// The components of eight pixels from P planes, pixel 0 first.
-template <int P>
-void DecodeComponents(std::uint8_t* const* planes, std::size_t at, std::uint8_t* out) {
-  std::uint64_t bytes = 0;
-  for (int i = 0; i < P; ++i) bytes |= std::uint64_t{planes[i][at]} << (8 * i);
-  // Byte 7 - j holds pixel j's P-bit value; shifted up, its first plane
-  // weighs 1 << (8 - P), and byte j of the swapped word is pixel j's.
-  std::uint64_t values = PlanesToValues(bytes) << (8 - P);
-  values = __builtin_bswap64(values & (0x0101010101010101ULL * ((0xFFu << (8 - P)) & 0xFFu)));
-  std::memcpy(out, &values, 8);
-}
-
-void PutColour(std::uint8_t* colour, const DecodedGroup& group, int x) {
-  colour[0] = group.red[x & 7];
-  colour[1] = group.green[x & 7];
-  colour[2] = group.blue[x & 7];
-}
-
-// Decodes the pixel's group and reads the pixel from it. Apart from the
-// common case, which then needs no registers saved and ends in a jump here.
-template <int P>
-[[gnu::noinline]] int DecodeGroupAndRead(std::uint8_t* colour, const Picture* picture, int x, int y) {
-  DecodedGroup& group = decodedGroups[y & (kRowSlots - 1)];
-  std::size_t at = static_cast<std::size_t>(y) * picture->BitPlanes.BytesPerRow + static_cast<std::size_t>(x >> 3);
-  DecodeComponents<P>(picture->RedPlanes, at, group.red);
-  DecodeComponents<P>(picture->GreenPlanes, at, group.green);
-  DecodeComponents<P>(picture->BluePlanes, at, group.blue);
-  group.picture = picture;
-  group.planeChanges = PlaneChanges;
-  group.place = GroupPlace(x, y);
-  PutColour(colour, group, x);
-  return 1;
-}
-
-template <int P>
-int ReadTrueColourGroups(std::uint8_t* colour, const Picture* picture, int x, int y) {
-  const DecodedGroup& group = decodedGroups[y & (kRowSlots - 1)];
-  if (group.place != GroupPlace(x, y) || group.picture != picture || group.planeChanges != PlaneChanges)
-    return DecodeGroupAndRead<P>(colour, picture, x, y);
-  PutColour(colour, group, x);
   return 1;
 }
 

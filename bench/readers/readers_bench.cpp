@@ -1,5 +1,5 @@
 // For each format: load a 4000 x 3000 picture and read every pixel through
-// its pixel function. Beside it, in the same run, stb_image loading the same
+// its pixel function, and the load alone. Beside them, in the same run, stb_image loading the same
 // BMP and TGA files (and reading its result once), a plain copy of as many
 // bytes as an RGB picture of that size holds, and the same pixel loop over a
 // pixel function that does no work.
@@ -46,6 +46,21 @@ void LoadAndRead(benchmark::State& state, std::string path) {
       }
     }
     benchmark::DoNotOptimize(sum);
+    FreePicture(picture);
+  }
+  SetPerPixel(state);
+}
+
+// The load alone, to tell its share from the pixel reads'.
+void LoadOnly(benchmark::State& state, std::string path) {
+  for (auto _ : state) {
+    std::int32_t status = 0;
+    Picture* picture = LoadPicture(path.data(), &status);
+    if (picture == nullptr) {
+      state.SkipWithError("the picture did not load");
+      return;
+    }
+    benchmark::DoNotOptimize(picture);
     FreePicture(picture);
   }
   SetPerPixel(state);
@@ -129,11 +144,12 @@ void PrintSummary(const std::vector<bench_pictures::PictureFile>& files, const S
     return it == reporter.perPixel.end() ? -1.0 : it->second;
   };
   double copy = find("copy_rgb_bytes");
-  std::printf("\n%-20s %10s %10s %10s %12s %12s\n", "picture", "bytes", "ours ns/px", "stb ns/px", "ours/stb", "ours/copy");
+  std::printf("\n%-20s %10s %10s %10s %10s %12s %12s\n", "picture", "bytes", "ours ns/px", "of it load", "stb ns/px",
+              "ours/stb", "ours/copy");
   for (const auto& f : files) {
     double ours = find("load_and_read/" + f.name);
     double stb = f.stbReads ? find("stb_image/" + f.name) : -1.0;
-    std::printf("%-20s %10ld %10.2f ", f.name.c_str(), f.bytes, ours);
+    std::printf("%-20s %10ld %10.2f %10.2f ", f.name.c_str(), f.bytes, ours, find("load_only/" + f.name));
     if (stb > 0)
       std::printf("%10.2f %12.2f ", stb, ours / stb);
     else
@@ -159,6 +175,7 @@ int main(int argc, char** argv) {
 
   for (const auto& f : files) {
     benchmark::RegisterBenchmark(("load_and_read/" + f.name).c_str(), LoadAndRead, f.path)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("load_only/" + f.name).c_str(), LoadOnly, f.path)->Unit(benchmark::kMillisecond);
     if (f.stbReads)
       benchmark::RegisterBenchmark(("stb_image/" + f.name).c_str(), StbLoad, f.path)->Unit(benchmark::kMillisecond);
   }

@@ -328,32 +328,99 @@ TEST(IffColourModes, HoldAndModifyNeedsAColourTable) {
 
 namespace {
 
-// True-colour pictures are read through decoded groups of eight pixels kept
-// between calls; the colours must not depend on the order of the reads.
-Bytes TrueColourPicture(int width, int height, int planes, std::uint32_t seed) {
+// Planar pictures are read through decoded groups of sixty-four pixels kept
+// between calls; the colours must not depend on the order of the reads, and
+// a row's last group may be cut short by its end.
+std::uint32_t Scrambled(int x, int y, std::uint32_t seed) {
+  return (static_cast<std::uint32_t>(x * 40503 + y * 9973) * seed) >> 5;
+}
+
+Bytes PlanarPicture(int width, int height, int planes, std::uint32_t seed, std::vector<IffChunk> extra = {}) {
   IlbmHeader h{static_cast<std::uint16_t>(width), static_cast<std::uint16_t>(height), static_cast<std::uint8_t>(planes), 0, 1};
   Values values(static_cast<std::size_t>(height));
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x)
-      values[static_cast<std::size_t>(y)].push_back((static_cast<std::uint32_t>(x * 40503 + y * 9973) * seed) >> 5);
-  return IffForm("ILBM", {BmhdChunk(h), BodyChunk(h, values)});
+      values[static_cast<std::size_t>(y)].push_back(Scrambled(x, y, seed) & ((1u << planes) - 1));
+  std::vector<IffChunk> chunks{BmhdChunk(h)};
+  chunks.insert(chunks.end(), extra.begin(), extra.end());
+  chunks.push_back(BodyChunk(h, values));
+  return IffForm("ILBM", chunks);
 }
 
-TEST(IffTrueColour, ColoursDoNotDependOnTheOrderOfReads) {
-  for (int planes : {3, 12, 18, 24}) {
-    SCOPED_TRACE(planes);
-    Loaded loaded = LoadBytes(TrueColourPicture(21, 7, planes, 2654435761u));
+Bytes TrueColourPicture(int width, int height, int planes, std::uint32_t seed) {
+  return PlanarPicture(width, height, planes, seed);
+}
+
+struct PlanarCase {
+  const char* name;
+  int planes;
+  std::vector<IffChunk> extra;
+};
+
+// Widths of one group cut short, whole groups, and whole groups and one cut
+// short by the end of the row, with and without padding after the last pixel.
+const int kGroupWidths[] = {21, 64, 128, 150, 160};
+
+class IffPlanarReads : public testing::TestWithParam<PlanarCase> {};
+
+TEST_P(IffPlanarReads, DoNotDependOnTheOrderOfReads) {
+  for (int width : kGroupWidths) {
+    SCOPED_TRACE(width);
+    Loaded loaded = LoadBytes(PlanarPicture(width, 7, GetParam().planes, 2654435761u, GetParam().extra));
     ASSERT_NE(loaded.picture, nullptr);
-    std::vector<Rgb> inOrder = ReadAll(*loaded.picture);
+    const Picture& p = *loaded.picture;
+    std::vector<Rgb> inOrder = ReadAll(p);
+    std::vector<int> results = Results(p);
+    auto at = [&](int x, int y) { return static_cast<std::size_t>(y * width + x); };
     // Columns first, rows in steps that share row slots, then backwards.
-    for (int x = 0; x < 21; ++x)
-      for (int y = 0; y < 7; ++y) ASSERT_EQ(ReadAt(*loaded.picture, x, y).rgb, inOrder[static_cast<std::size_t>(y * 21 + x)]);
-    for (int i = 21 * 7; i-- > 0;)
-      ASSERT_EQ(ReadAt(*loaded.picture, i % 21, i / 21).rgb, inOrder[static_cast<std::size_t>(i)]);
+    for (int x = 0; x < width; ++x)
+      for (int y = 0; y < 7; ++y) {
+        Pixel read = ReadAt(p, x, y);
+        ASSERT_EQ(read.rgb, inOrder[at(x, y)]);
+        ASSERT_EQ(read.result, results[at(x, y)]);
+      }
+    for (int i = width * 7; i-- > 0;) ASSERT_EQ(ReadAt(p, i % width, i / width).rgb, inOrder[static_cast<std::size_t>(i)]);
     for (int y = 0; y < 7; y += 4)
-      for (int x = 0; x < 21; ++x) ASSERT_EQ(ReadAt(*loaded.picture, x, y).rgb, inOrder[static_cast<std::size_t>(y * 21 + x)]);
+      for (int x = 0; x < width; ++x) ASSERT_EQ(ReadAt(p, x, y).rgb, inOrder[at(x, y)]);
   }
 }
+
+TEST_P(IffPlanarReads, MatchThePlanesBitByBit) {
+  const int planes = GetParam().planes;
+  for (int width : kGroupWidths) {
+    SCOPED_TRACE(width);
+    Loaded loaded = LoadBytes(PlanarPicture(width, 5, planes, 2246822519u, GetParam().extra));
+    ASSERT_NE(loaded.picture, nullptr);
+    const Picture& p = *loaded.picture;
+    for (int y = 0; y < 5; ++y) {
+      for (int x = 0; x < width; ++x) {
+        std::uint32_t v = ReadPlaneValue(&p.BitPlanes, x, y);
+        ASSERT_EQ(v, Scrambled(x, y, 2246822519u) & ((1u << planes) - 1)) << x << "," << y;
+        Pixel read = ReadAt(p, x, y);
+        if (p.ColourCount == 0) {
+          // True colour: each component's planes, its first plane weighing
+          // 1 << (8 - planes per component).
+          int d = planes / 3;
+          auto component = [&](int group) {
+            return static_cast<std::uint8_t>(((v >> (group * d)) & ((1u << d) - 1)) << (8 - d));
+          };
+          ASSERT_EQ(read.rgb, (Rgb{component(0), component(1), component(2)})) << x << "," << y;
+        } else {
+          ASSERT_EQ(read.result, static_cast<int>(v)) << x << "," << y;
+        }
+      }
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ColourModes, IffPlanarReads,
+    testing::Values(PlanarCase{"true_colour_3", 3, {}}, PlanarCase{"true_colour_12", 12, {}},
+                    PlanarCase{"true_colour_18", 18, {}}, PlanarCase{"true_colour_24", 24, {}},
+                    PlanarCase{"indexed_1", 1, {CmapChunk(Ramp(2))}}, PlanarCase{"indexed_5", 5, {CmapChunk(Ramp(32))}},
+                    PlanarCase{"indexed_8_short_map", 8, {CmapChunk(Ramp(200))}},
+                    PlanarCase{"half_bright", 6, {CmapChunk(Ramp(32)), CamgChunk(0x80)}}),
+    [](const testing::TestParamInfo<PlanarCase>& info) { return std::string(info.param.name); });
 
 TEST(IffTrueColour, AnotherPictureNeverShowsTheColoursOfAnEarlierOne) {
   Bytes first = TrueColourPicture(9, 2, 24, 2654435761u);
@@ -379,16 +446,15 @@ TEST(IffTrueColour, AnotherPictureNeverShowsTheColoursOfAnEarlierOne) {
   }
 }
 
-TEST(IffTrueColour, GroupsMatchThePlanesBitByBit) {
-  Loaded loaded = LoadBytes(TrueColourPicture(19, 5, 24, 2246822519u));
+TEST(IffIndexed, AChangedPlaneShowsAtOnce) {
+  Loaded loaded = LoadBytes(PlanarPicture(100, 3, 5, 2654435761u, {CmapChunk(Ramp(32))}));
   ASSERT_NE(loaded.picture, nullptr);
-  const Picture& p = *loaded.picture;
-  for (int y = 0; y < 5; ++y) {
-    for (int x = 0; x < 19; ++x) {
-      std::uint32_t v = ReadPlaneValue(&p.BitPlanes, x, y);
-      ASSERT_EQ(ReadAt(p, x, y).rgb, (Rgb{static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v >> 8),
-                                          static_cast<std::uint8_t>(v >> 16)}));
-    }
+  Picture& p = *loaded.picture;
+  ReadAll(p);
+  for (std::uint32_t value : {0u, 31u, 17u}) {
+    WritePlaneValue(&p.BitPlanes, 70, 1, value);
+    EXPECT_EQ(ReadAt(p, 70, 1).result, static_cast<int>(value));
+    EXPECT_EQ(ReadAt(p, 70, 1).rgb, Ramp(32)[value]);
   }
 }
 

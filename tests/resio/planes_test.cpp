@@ -1,10 +1,14 @@
-// Planar bitmaps and the bit transposes the planar code relies on.
+// Planar bitmaps, the bit transposes the planar code relies on, and the
+// decoding of pixel groups.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <random>
+#include <vector>
 
 #include "platform/testing.h"
 #include "resio/bit_transpose.h"
+#include "resio/plane_groups.h"
 #include "resio/planes.h"
 
 namespace {
@@ -81,5 +85,68 @@ TEST(BitTranspose, MatchesTheBitByBitDefinition) {
   EXPECT_EQ(PlanesToValues(0x0000000000000080ULL), 0x0100000000000000ULL);
   EXPECT_EQ(PlanesToValues(0x0000000000008001ULL), 0x0200000000000001ULL);
 }
+
+using GroupDecoder = void (*)(std::uint8_t* const*, int, std::size_t, std::size_t, int, std::uint8_t*);
+using GroupInterleaver = void (*)(const std::uint8_t*, const std::uint8_t*, const std::uint8_t*, std::uint32_t*);
+
+struct GroupVersion {
+  const char* name;
+  GroupDecoder decode;
+  GroupInterleaver interleave;
+};
+
+class PlaneGroups : public testing::TestWithParam<GroupVersion> {};
+
+// Every plane count and shift, groups whole and cut short by the row's end
+// (bytes past it hold ones, which must not show), against the bits.
+TEST_P(PlaneGroups, DecodeMatchesTheBitByBitDefinition) {
+  constexpr std::size_t kRow = 29;  // three whole groups and five bytes
+  std::mt19937 random(11);
+  std::vector<std::vector<std::uint8_t>> storage(8, std::vector<std::uint8_t>(kRow + 8, 0xFF));
+  std::uint8_t* planes[8];
+  for (int i = 0; i < 8; ++i) {
+    for (std::size_t b = 0; b < kRow; ++b) storage[i][b] = static_cast<std::uint8_t>(random());
+    planes[i] = storage[i].data();
+  }
+  for (int count = 1; count <= 8; ++count) {
+    for (int scale = 0; count + scale <= 8; ++scale) {
+      for (std::size_t at = 0; at < kRow; at += kGroupBytes) {
+        std::uint8_t values[kGroupPixels];
+        GetParam().decode(planes, count, at, kRow, scale, values);
+        for (int j = 0; j < kGroupPixels; ++j) {
+          std::size_t byte = at + static_cast<std::size_t>(j / 8);
+          unsigned expected = 0;
+          for (int i = 0; byte < kRow && i < count; ++i) expected |= ((planes[i][byte] >> (7 - j % 8)) & 1u) << i;
+          ASSERT_EQ(values[j], expected << scale) << count << " planes, scale " << scale << ", pixel " << at * 8 + j;
+        }
+      }
+    }
+  }
+}
+
+TEST_P(PlaneGroups, InterleavedColoursAreRedGreenBlueZero) {
+  std::uint8_t red[kGroupPixels], green[kGroupPixels], blue[kGroupPixels];
+  for (int j = 0; j < kGroupPixels; ++j) {
+    red[j] = static_cast<std::uint8_t>(j);
+    green[j] = static_cast<std::uint8_t>(100 + j);
+    blue[j] = static_cast<std::uint8_t>(255 - j);
+  }
+  std::uint32_t colours[kGroupPixels];
+  GetParam().interleave(red, green, blue, colours);
+  for (int j = 0; j < kGroupPixels; ++j) {
+    std::uint8_t bytes[4];
+    std::memcpy(bytes, &colours[j], 4);
+    ASSERT_EQ(bytes[0], red[j]);
+    ASSERT_EQ(bytes[1], green[j]);
+    ASSERT_EQ(bytes[2], blue[j]);
+    ASSERT_EQ(bytes[3], 0);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Versions, PlaneGroups,
+                         testing::Values(GroupVersion{"in_use", DecodeGroupValues, InterleaveGroupColours},
+                                         GroupVersion{"portable", DecodeGroupValuesPortable,
+                                                      InterleaveGroupColoursPortable}),
+                         [](const testing::TestParamInfo<GroupVersion>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,0 +1,123 @@
+#include "resio/plane_groups.h"
+
+#include <cstring>
+
+#include "resio/bit_transpose.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace {
+
+// The group's eight bytes of a plane, as one little-endian word.
+std::uint64_t GroupWord(const std::uint8_t* plane, std::size_t at, std::size_t rowEnd) {
+  std::uint64_t word = 0;
+  if (rowEnd - at >= kGroupBytes)
+    std::memcpy(&word, plane + at, kGroupBytes);
+  else
+    std::memcpy(&word, plane + at, rowEnd - at);
+  return word;
+}
+
+}  // namespace
+
+void DecodeGroupValuesPortable(std::uint8_t* const* planes, int planeCount, std::size_t at, std::size_t rowEnd,
+                               int scale, std::uint8_t* values) {
+  std::uint64_t words[8] = {};
+  for (int i = 0; i < planeCount && i < 8; ++i) words[i] = GroupWord(planes[i], at, rowEnd);
+  for (std::size_t k = 0; k < kGroupBytes; ++k) {
+    std::uint64_t bytes = 0;
+    for (int i = 0; i < 8; ++i) bytes |= ((words[i] >> (8 * k)) & 0xFFu) << (8 * i);
+    std::uint64_t pixelValues = PlanesToValues(bytes);
+    for (int j = 0; j < 8; ++j)
+      values[8 * k + j] = static_cast<std::uint8_t>(((pixelValues >> (8 * (7 - j))) & 0xFFu) << scale);
+  }
+}
+
+void InterleaveGroupColoursPortable(const std::uint8_t* red, const std::uint8_t* green, const std::uint8_t* blue,
+                                    std::uint32_t* colours) {
+  for (int j = 0; j < kGroupPixels; ++j)
+    colours[j] = std::uint32_t{red[j]} | std::uint32_t{green[j]} << 8 | std::uint32_t{blue[j]} << 16;
+}
+
+#if defined(__SSE2__)
+
+void DecodeGroupValues(std::uint8_t* const* planes, int planeCount, std::size_t at, std::size_t rowEnd, int scale,
+                       std::uint8_t* values) {
+  // Plane i goes to row i + scale of the bit matrix, so that the values come
+  // out already shifted up.
+  __m128i rows[8];
+  for (int i = 0; i < 8; ++i) {
+    int plane = i - scale;
+    rows[i] = plane >= 0 && plane < planeCount
+                  ? _mm_cvtsi64_si128(static_cast<long long>(GroupWord(planes[plane], at, rowEnd)))
+                  : _mm_setzero_si128();
+  }
+  // Bytes transposed: 64-bit lane h of pairs[p] holds byte 2p + h of rows 0
+  // to 7, one row per byte.
+  __m128i a0 = _mm_unpacklo_epi8(rows[0], rows[1]), a1 = _mm_unpacklo_epi8(rows[2], rows[3]);
+  __m128i a2 = _mm_unpacklo_epi8(rows[4], rows[5]), a3 = _mm_unpacklo_epi8(rows[6], rows[7]);
+  __m128i b0 = _mm_unpacklo_epi16(a0, a1), b1 = _mm_unpackhi_epi16(a0, a1);
+  __m128i b2 = _mm_unpacklo_epi16(a2, a3), b3 = _mm_unpackhi_epi16(a2, a3);
+  const __m128i pairs[4] = {_mm_unpacklo_epi32(b0, b2), _mm_unpackhi_epi32(b0, b2), _mm_unpacklo_epi32(b1, b3),
+                            _mm_unpackhi_epi32(b1, b3)};
+  // Bits: pixel j of a byte is bit 7 - j. Shifted up by j within each 16-bit
+  // lane it is the top bit of its byte, and the byte mask gathers the top
+  // bits: the pixel's value in the low byte, the next group's in the high.
+  // The eight masks of a pair, as words, are then split into their low and
+  // high bytes: the values of the pair's two groups in pixel order.
+  const __m128i lowBytes = _mm_set1_epi16(0xFF);
+  for (int p = 0; p < 4; ++p) {
+    __m128i bits = pairs[p];
+    __m128i masks = _mm_setzero_si128();
+    masks = _mm_insert_epi16(masks, _mm_movemask_epi8(bits), 0);
+    bits = _mm_add_epi16(bits, bits);
+    masks = _mm_insert_epi16(masks, _mm_movemask_epi8(bits), 1);
+    bits = _mm_add_epi16(bits, bits);
+    masks = _mm_insert_epi16(masks, _mm_movemask_epi8(bits), 2);
+    bits = _mm_add_epi16(bits, bits);
+    masks = _mm_insert_epi16(masks, _mm_movemask_epi8(bits), 3);
+    bits = _mm_add_epi16(bits, bits);
+    masks = _mm_insert_epi16(masks, _mm_movemask_epi8(bits), 4);
+    bits = _mm_add_epi16(bits, bits);
+    masks = _mm_insert_epi16(masks, _mm_movemask_epi8(bits), 5);
+    bits = _mm_add_epi16(bits, bits);
+    masks = _mm_insert_epi16(masks, _mm_movemask_epi8(bits), 6);
+    bits = _mm_add_epi16(bits, bits);
+    masks = _mm_insert_epi16(masks, _mm_movemask_epi8(bits), 7);
+    __m128i inOrder = _mm_packus_epi16(_mm_and_si128(masks, lowBytes), _mm_srli_epi16(masks, 8));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(values + 16 * p), inOrder);
+  }
+}
+
+void InterleaveGroupColours(const std::uint8_t* red, const std::uint8_t* green, const std::uint8_t* blue,
+                            std::uint32_t* colours) {
+  const __m128i zero = _mm_setzero_si128();
+  for (int q = 0; q < kGroupPixels; q += 16) {
+    __m128i r = _mm_loadu_si128(reinterpret_cast<const __m128i*>(red + q));
+    __m128i g = _mm_loadu_si128(reinterpret_cast<const __m128i*>(green + q));
+    __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(blue + q));
+    __m128i rgLow = _mm_unpacklo_epi8(r, g), rgHigh = _mm_unpackhi_epi8(r, g);
+    __m128i bLow = _mm_unpacklo_epi8(b, zero), bHigh = _mm_unpackhi_epi8(b, zero);
+    auto* out = reinterpret_cast<__m128i*>(colours + q);
+    _mm_storeu_si128(out, _mm_unpacklo_epi16(rgLow, bLow));
+    _mm_storeu_si128(out + 1, _mm_unpackhi_epi16(rgLow, bLow));
+    _mm_storeu_si128(out + 2, _mm_unpacklo_epi16(rgHigh, bHigh));
+    _mm_storeu_si128(out + 3, _mm_unpackhi_epi16(rgHigh, bHigh));
+  }
+}
+
+#else
+
+void DecodeGroupValues(std::uint8_t* const* planes, int planeCount, std::size_t at, std::size_t rowEnd, int scale,
+                       std::uint8_t* values) {
+  DecodeGroupValuesPortable(planes, planeCount, at, rowEnd, scale, values);
+}
+
+void InterleaveGroupColours(const std::uint8_t* red, const std::uint8_t* green, const std::uint8_t* blue,
+                            std::uint32_t* colours) {
+  InterleaveGroupColoursPortable(red, green, blue, colours);
+}
+
+#endif
