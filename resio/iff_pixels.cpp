@@ -33,8 +33,9 @@ unsigned GatherSlots(std::uint8_t* const* planes, std::size_t at, int shift) {
 void Black(std::uint8_t* colour) { colour[0] = colour[1] = colour[2] = colour[3] = 0; }
 
 // Planes of up to eight per value read sixty-four pixels at a time: every
-// pixel needs a byte of each of its planes, and decoding a group costs
-// little more than decoding one pixel, so the last group decoded is kept,
+// pixel needs a byte of each of its planes, and the same bytes serve the
+// pixels beside it, decoded together for a fraction of the cost of one by
+// one. So the last group decoded is kept,
 // one per row slot: rows read in turn (the display driver's rows, and its
 // boxes of up to four rows at reduced size) decode each group once.
 // Program-wide, like the readers' buffers: one thread.

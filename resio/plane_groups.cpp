@@ -43,6 +43,20 @@ void InterleaveGroupColoursPortable(const std::uint8_t* red, const std::uint8_t*
 
 #if defined(__SSE2__)
 
+namespace {
+
+// Word j of the result := the byte mask of the bits shifted up by j.
+template <int J>
+__m128i GatherMasks(__m128i bits, __m128i masks) {
+  masks = _mm_insert_epi16(masks, _mm_movemask_epi8(bits), J);
+  if constexpr (J == 7)
+    return masks;
+  else
+    return GatherMasks<J + 1>(_mm_add_epi16(bits, bits), masks);
+}
+
+}  // namespace
+
 void DecodeGroupValues(std::uint8_t* const* planes, int planeCount, std::size_t at, std::size_t rowEnd, int scale,
                        std::uint8_t* values) {
   // Plane i goes to row i + scale of the bit matrix, so that the values come
@@ -69,23 +83,7 @@ void DecodeGroupValues(std::uint8_t* const* planes, int planeCount, std::size_t 
   // high bytes: the values of the pair's two groups in pixel order.
   const __m128i lowBytes = _mm_set1_epi16(0xFF);
   for (int p = 0; p < 4; ++p) {
-    __m128i bits = pairs[p];
-    __m128i masks = _mm_setzero_si128();
-    masks = _mm_insert_epi16(masks, _mm_movemask_epi8(bits), 0);
-    bits = _mm_add_epi16(bits, bits);
-    masks = _mm_insert_epi16(masks, _mm_movemask_epi8(bits), 1);
-    bits = _mm_add_epi16(bits, bits);
-    masks = _mm_insert_epi16(masks, _mm_movemask_epi8(bits), 2);
-    bits = _mm_add_epi16(bits, bits);
-    masks = _mm_insert_epi16(masks, _mm_movemask_epi8(bits), 3);
-    bits = _mm_add_epi16(bits, bits);
-    masks = _mm_insert_epi16(masks, _mm_movemask_epi8(bits), 4);
-    bits = _mm_add_epi16(bits, bits);
-    masks = _mm_insert_epi16(masks, _mm_movemask_epi8(bits), 5);
-    bits = _mm_add_epi16(bits, bits);
-    masks = _mm_insert_epi16(masks, _mm_movemask_epi8(bits), 6);
-    bits = _mm_add_epi16(bits, bits);
-    masks = _mm_insert_epi16(masks, _mm_movemask_epi8(bits), 7);
+    __m128i masks = GatherMasks<0>(pairs[p], _mm_setzero_si128());
     __m128i inOrder = _mm_packus_epi16(_mm_and_si128(masks, lowBytes), _mm_srli_epi16(masks, 8));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(values + 16 * p), inOrder);
   }
