@@ -422,6 +422,45 @@ INSTANTIATE_TEST_SUITE_P(
                     PlanarCase{"half_bright", 6, {CmapChunk(Ramp(32)), CamgChunk(0x80)}}),
     [](const testing::TestParamInfo<PlanarCase>& info) { return std::string(info.param.name); });
 
+// Hold-and-modify rows of several groups, the last cut short, against the
+// rules: each row starts from entry 0, control 00 takes the entry of the
+// data, 01 blue, 10 red and 11 green take the data; components of d bits
+// show shifted up by 8 - d, and table entries count by their d top bits.
+TEST(IffHoldAndModify, WideRowsFollowTheRules) {
+  for (int depth : {6, 8}) {
+    const int d = depth - 2;
+    std::vector<Rgb> table;
+    for (int i = 0; i < (1 << d) - 3; ++i)  // the last few values have no entry
+      table.push_back(Rgb{static_cast<std::uint8_t>(i * 37), static_cast<std::uint8_t>(i * 91 + 5),
+                          static_cast<std::uint8_t>(255 - i * 13)});
+    for (int width : kGroupWidths) {
+      SCOPED_TRACE(testing::Message() << depth << " planes, width " << width);
+      Loaded loaded =
+          LoadBytes(PlanarPicture(width, 3, depth, 2654435761u, {CmapChunk(table), CamgChunk(0x800)}));
+      ASSERT_NE(loaded.picture, nullptr);
+      for (int y = 0; y < 3; ++y) {
+        auto entry = [&](unsigned v, int c) -> unsigned {
+          if (v >= table.size()) return 0;
+          const Rgb& e = table[v];
+          return static_cast<unsigned>(c == 0 ? e.r : c == 1 ? e.g : e.b) >> (8 - d);
+        };
+        unsigned rgb[3] = {entry(0, 0), entry(0, 1), entry(0, 2)};
+        for (int x = 0; x < width; ++x) {
+          unsigned v = Scrambled(x, y, 2654435761u) & ((1u << depth) - 1);
+          unsigned control = v >> d, data = v & ((1u << d) - 1);
+          if (control == 0)
+            for (int c = 0; c < 3; ++c) rgb[c] = entry(data, c);
+          else
+            rgb[control == 1 ? 2 : control == 2 ? 0 : 1] = data;
+          Rgb expected{static_cast<std::uint8_t>(rgb[0] << (8 - d)), static_cast<std::uint8_t>(rgb[1] << (8 - d)),
+                       static_cast<std::uint8_t>(rgb[2] << (8 - d))};
+          ASSERT_EQ(ReadAt(*loaded.picture, x, y).rgb, expected) << x << "," << y;
+        }
+      }
+    }
+  }
+}
+
 TEST(IffTrueColour, AnotherPictureNeverShowsTheColoursOfAnEarlierOne) {
   Bytes first = TrueColourPicture(9, 2, 24, 2654435761u);
   Bytes second = TrueColourPicture(9, 2, 24, 40503u);
