@@ -1,9 +1,7 @@
 #include "resio/ham_conversion.h"
 
-#include <cstring>
-
 #include "exec/memory.h"
-#include "resio/bit_transpose.h"
+#include "resio/plane_groups.h"
 #include "resio/planes.h"
 
 namespace {
@@ -18,48 +16,55 @@ void ReleaseColourTable(Picture* picture) {
   picture->ColourCount = 0;
 }
 
-// Eight pixels at a time: the file's plane bytes become eight values, the
-// values eight colours, and each component's bits go back out as plane bytes.
-template <int Depth>
-void ConvertRow(const BitPlanes& source, BitPlanes* target, const PackedRgb* base, int y) {
-  constexpr int d = Depth - 2;
-  constexpr unsigned kDataMask = (1u << d) - 1;
+// What a pixel value does to the colour so far: keep some components, set
+// others. Control 00 keeps nothing and sets the table entry; the others keep
+// two components and set the third to the data.
+struct HoldStep {
+  PackedRgb keep;
+  PackedRgb set;
+};
+
+void MakeSteps(int depth, const PackedRgb* base, HoldStep* steps) {
+  int d = depth - 2;
+  unsigned dataMask = (1u << d) - 1;
   // Component each control value modifies, as a shift into PackedRgb: 01
-  // blue, 10 red, 11 green (00 takes the table entry instead).
+  // blue, 10 red, 11 green.
   constexpr unsigned kShift[4] = {0, 16, 0, 8};
-  std::size_t rowBytes = source.BytesPerRow;
-  std::size_t rowAt = static_cast<std::size_t>(y) * rowBytes;
-  PackedRgb current = base[0];
-  for (std::size_t column = 0; column < rowBytes; ++column) {
-    std::uint64_t planeBytes = 0;
-    for (int i = 0; i < Depth; ++i) planeBytes |= std::uint64_t{source.Plane[i][rowAt + column]} << (8 * i);
-    std::uint64_t values = PlanesToValues(planeBytes);
-    std::uint64_t reds = 0, greens = 0, blues = 0;
-    for (int j = 0; j < 8; ++j) {
-      auto v = static_cast<unsigned>(values >> (8 * (7 - j))) & 0xFFu;
-      unsigned control = v >> d;
-      unsigned shift = kShift[control];
-      PackedRgb modified = (current & ~(0xFFu << shift)) | ((v & kDataMask) << shift);
-      // A select, not a branch: control bits follow the picture, not a
-      // pattern a predictor could learn.
-      current = control == 0 ? base[v] : modified;
-      int at = 8 * (7 - j);
-      reds |= std::uint64_t{current & 0xFFu} << at;
-      greens |= std::uint64_t{(current >> 8) & 0xFFu} << at;
-      blues |= std::uint64_t{current >> 16} << at;
-    }
-    reds = ValuesToPlanes(reds);
-    greens = ValuesToPlanes(greens);
-    blues = ValuesToPlanes(blues);
-    for (int i = 0; i < d; ++i) {
-      target->Plane[i][rowAt + column] = static_cast<std::uint8_t>(reds >> (8 * i));
-      target->Plane[d + i][rowAt + column] = static_cast<std::uint8_t>(greens >> (8 * i));
-      target->Plane[2 * d + i][rowAt + column] = static_cast<std::uint8_t>(blues >> (8 * i));
-    }
+  for (unsigned v = 0; v < (1u << depth); ++v) {
+    unsigned control = v >> d;
+    if (control == 0)
+      steps[v] = {0, base[v]};
+    else
+      steps[v] = {~(0xFFu << kShift[control]), (v & dataMask) << kShift[control]};
   }
 }
 
-using RowConverter = void (*)(const BitPlanes&, BitPlanes*, const PackedRgb*, int);
+// Sixty-four pixels at a time: the file's planes become values, the values
+// colours, and each component's bits go back out as planes. Without a
+// branch per pixel: control bits follow the picture, not a pattern a
+// predictor learns.
+template <int Depth>
+void ConvertRow(const BitPlanes& source, BitPlanes* target, const HoldStep* steps, PackedRgb start, int y) {
+  constexpr int d = Depth - 2;
+  std::size_t rowAt = static_cast<std::size_t>(y) * source.BytesPerRow, rowEnd = rowAt + source.BytesPerRow;
+  PackedRgb current = start;
+  for (std::size_t at = rowAt; at < rowEnd; at += kGroupBytes) {
+    std::uint8_t values[kGroupPixels], red[kGroupPixels], green[kGroupPixels], blue[kGroupPixels];
+    DecodeGroupValues(source.Plane, Depth, at, rowEnd, 0, values);
+    for (int j = 0; j < kGroupPixels; ++j) {
+      const HoldStep& step = steps[values[j]];
+      current = (current & step.keep) | step.set;
+      red[j] = static_cast<std::uint8_t>(current);
+      green[j] = static_cast<std::uint8_t>(current >> 8);
+      blue[j] = static_cast<std::uint8_t>(current >> 16);
+    }
+    EncodeGroupValues(red, d, &target->Plane[0], at, rowEnd);
+    EncodeGroupValues(green, d, &target->Plane[d], at, rowEnd);
+    EncodeGroupValues(blue, d, &target->Plane[2 * d], at, rowEnd);
+  }
+}
+
+using RowConverter = void (*)(const BitPlanes&, BitPlanes*, const HoldStep*, PackedRgb, int);
 
 RowConverter ConverterFor(int depth) {
   switch (depth) {
@@ -99,8 +104,10 @@ int ConvertHoldAndModify(Picture* picture) {
     base[i] = static_cast<PackedRgb>(entry[0] >> (8 - d)) | static_cast<PackedRgb>(entry[1] >> (8 - d)) << 8 |
               static_cast<PackedRgb>(entry[2] >> (8 - d)) << 16;
   }
+  HoldStep steps[256];
+  MakeSteps(depth, base, steps);
   RowConverter convert = ConverterFor(depth);
-  for (int y = 0; y < picture->Height; ++y) convert(source, &picture->BitPlanes, base, y);
+  for (int y = 0; y < picture->Height; ++y) convert(source, &picture->BitPlanes, steps, base[0], y);
 
   ReleasePlanes(&source);
   ReleaseColourTable(picture);

@@ -10,13 +10,19 @@
 
 namespace {
 
+// Bytes of the group from `at` that the row still has.
+std::size_t GroupBytesLeft(std::size_t at, std::size_t rowEnd) {
+  return rowEnd - at < kGroupBytes ? rowEnd - at : kGroupBytes;
+}
+
 // The group's eight bytes of a plane, as one little-endian word.
 std::uint64_t GroupWord(const std::uint8_t* plane, std::size_t at, std::size_t rowEnd) {
   std::uint64_t word = 0;
-  if (rowEnd - at >= kGroupBytes)
+  std::size_t bytes = GroupBytesLeft(at, rowEnd);
+  if (bytes == kGroupBytes)
     std::memcpy(&word, plane + at, kGroupBytes);
   else
-    std::memcpy(&word, plane + at, rowEnd - at);
+    std::memcpy(&word, plane + at, bytes);
   return word;
 }
 
@@ -32,6 +38,17 @@ void DecodeGroupValuesPortable(std::uint8_t* const* planes, int planeCount, std:
     std::uint64_t pixelValues = PlanesToValues(bytes);
     for (int j = 0; j < 8; ++j)
       values[8 * k + j] = static_cast<std::uint8_t>(((pixelValues >> (8 * (7 - j))) & 0xFFu) << scale);
+  }
+}
+
+void EncodeGroupValuesPortable(const std::uint8_t* values, int planeCount, std::uint8_t* const* planes, std::size_t at,
+                               std::size_t rowEnd) {
+  std::size_t bytes = GroupBytesLeft(at, rowEnd);
+  for (std::size_t k = 0; k < bytes; ++k) {
+    std::uint64_t pixelValues = 0;
+    for (int j = 0; j < 8; ++j) pixelValues |= std::uint64_t{values[8 * k + static_cast<std::size_t>(j)]} << (8 * (7 - j));
+    std::uint64_t planeBytes = ValuesToPlanes(pixelValues);
+    for (int i = 0; i < planeCount; ++i) planes[i][at + k] = static_cast<std::uint8_t>(planeBytes >> (8 * i));
   }
 }
 
@@ -89,6 +106,27 @@ void DecodeGroupValues(std::uint8_t* const* planes, int planeCount, std::size_t 
   }
 }
 
+void EncodeGroupValues(const std::uint8_t* values, int planeCount, std::uint8_t* const* planes, std::size_t at,
+                       std::size_t rowEnd) {
+  std::size_t bytes = GroupBytesLeft(at, rowEnd);
+  for (std::size_t q = 0; 2 * q < bytes; ++q) {
+    // Sixteen values, each eight reversed so that the byte mask puts the
+    // first pixel in bit 7, as a plane byte holds it.
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(values + 16 * q));
+    v = _mm_shufflehi_epi16(_mm_shufflelo_epi16(v, 0x1B), 0x1B);
+    v = _mm_or_si128(_mm_srli_epi16(v, 8), _mm_slli_epi16(v, 8));
+    // The top plane's bit shifted to the top of each byte, then each lower.
+    __m128i bits = _mm_sll_epi16(v, _mm_cvtsi32_si128(8 - planeCount));
+    for (int i = planeCount - 1; i >= 0; --i) {
+      auto mask = static_cast<unsigned>(_mm_movemask_epi8(bits));
+      std::uint8_t* to = planes[i] + at + 2 * q;
+      to[0] = static_cast<std::uint8_t>(mask);
+      if (2 * q + 1 < bytes) to[1] = static_cast<std::uint8_t>(mask >> 8);
+      bits = _mm_add_epi16(bits, bits);
+    }
+  }
+}
+
 void InterleaveGroupColours(const std::uint8_t* red, const std::uint8_t* green, const std::uint8_t* blue,
                             std::uint32_t* colours) {
   const __m128i zero = _mm_setzero_si128();
@@ -111,6 +149,11 @@ void InterleaveGroupColours(const std::uint8_t* red, const std::uint8_t* green, 
 void DecodeGroupValues(std::uint8_t* const* planes, int planeCount, std::size_t at, std::size_t rowEnd, int scale,
                        std::uint8_t* values) {
   DecodeGroupValuesPortable(planes, planeCount, at, rowEnd, scale, values);
+}
+
+void EncodeGroupValues(const std::uint8_t* values, int planeCount, std::uint8_t* const* planes, std::size_t at,
+                       std::size_t rowEnd) {
+  EncodeGroupValuesPortable(values, planeCount, planes, at, rowEnd);
 }
 
 void InterleaveGroupColours(const std::uint8_t* red, const std::uint8_t* green, const std::uint8_t* blue,

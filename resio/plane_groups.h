@@ -1,6 +1,7 @@
-// Sixty-four pixels of a planar row decoded at once: a byte of each plane
-// holds a bit of eight pixels, so eight bytes of each hold sixty-four, and
-// turning them into values is one bit-matrix transpose for all of them.
+// Sixty-four pixels of a planar row decoded (and encoded) at once: a byte of
+// each plane holds a bit of eight pixels, so eight bytes of each hold
+// sixty-four, and turning them into values is one bit-matrix transpose for
+// all of them.
 #pragma once
 
 #include <cstddef>
@@ -19,6 +20,12 @@ constexpr std::size_t GroupStartByte(int x) { return static_cast<std::size_t>(x 
 void DecodeGroupValues(std::uint8_t* const* planes, int planeCount, std::size_t at, std::size_t rowEnd, int scale,
                        std::uint8_t* values);
 
+// The other way: bit i of values[j] becomes pixel j's bit of the group's
+// bytes in planes[i], for the first planeCount (at most 8) planes. Only
+// bytes before rowEnd are written.
+void EncodeGroupValues(const std::uint8_t* values, int planeCount, std::uint8_t* const* planes, std::size_t at,
+                       std::size_t rowEnd);
+
 // colours[j] := red | green << 8 | blue << 16 from three groups of values.
 void InterleaveGroupColours(const std::uint8_t* red, const std::uint8_t* green, const std::uint8_t* blue,
                             std::uint32_t* colours);
@@ -27,5 +34,7 @@ void InterleaveGroupColours(const std::uint8_t* red, const std::uint8_t* green, 
 // what the vector versions are checked against.
 void DecodeGroupValuesPortable(std::uint8_t* const* planes, int planeCount, std::size_t at, std::size_t rowEnd,
                                int scale, std::uint8_t* values);
+void EncodeGroupValuesPortable(const std::uint8_t* values, int planeCount, std::uint8_t* const* planes, std::size_t at,
+                               std::size_t rowEnd);
 void InterleaveGroupColoursPortable(const std::uint8_t* red, const std::uint8_t* green, const std::uint8_t* blue,
                                     std::uint32_t* colours);

@@ -87,11 +87,13 @@ TEST(BitTranspose, MatchesTheBitByBitDefinition) {
 }
 
 using GroupDecoder = void (*)(std::uint8_t* const*, int, std::size_t, std::size_t, int, std::uint8_t*);
+using GroupEncoder = void (*)(const std::uint8_t*, int, std::uint8_t* const*, std::size_t, std::size_t);
 using GroupInterleaver = void (*)(const std::uint8_t*, const std::uint8_t*, const std::uint8_t*, std::uint32_t*);
 
 struct GroupVersion {
   const char* name;
   GroupDecoder decode;
+  GroupEncoder encode;
   GroupInterleaver interleave;
 };
 
@@ -124,6 +126,34 @@ TEST_P(PlaneGroups, DecodeMatchesTheBitByBitDefinition) {
   }
 }
 
+// Encoding writes each plane's bytes of the group from the values' bits and
+// nothing at or past the row's end, nor in planes past the count.
+TEST_P(PlaneGroups, EncodeMatchesTheBitByBitDefinition) {
+  constexpr std::size_t kRow = 29;
+  std::mt19937 random(5);
+  for (int count = 1; count <= 8; ++count) {
+    for (std::size_t at = 0; at < kRow; at += kGroupBytes) {
+      std::uint8_t values[kGroupPixels];
+      for (auto& v : values) v = static_cast<std::uint8_t>(random());
+      std::vector<std::vector<std::uint8_t>> storage(8, std::vector<std::uint8_t>(kRow + 8, 0xA5));
+      std::uint8_t* planes[8];
+      for (int i = 0; i < 8; ++i) planes[i] = storage[i].data();
+      GetParam().encode(values, count, planes, at, kRow);
+      for (int i = 0; i < 8; ++i) {
+        for (std::size_t b = 0; b < kRow + 8; ++b) {
+          std::uint8_t expected = 0xA5;
+          if (i < count && b >= at && b < at + kGroupBytes && b < kRow) {
+            expected = 0;
+            for (int j = 0; j < 8; ++j)
+              expected |= static_cast<std::uint8_t>(((values[(b - at) * 8 + static_cast<std::size_t>(j)] >> i) & 1u) << (7 - j));
+          }
+          ASSERT_EQ(storage[i][b], expected) << count << " planes, group at " << at << ", plane " << i << ", byte " << b;
+        }
+      }
+    }
+  }
+}
+
 TEST_P(PlaneGroups, InterleavedColoursAreRedGreenBlueZero) {
   std::uint8_t red[kGroupPixels], green[kGroupPixels], blue[kGroupPixels];
   for (int j = 0; j < kGroupPixels; ++j) {
@@ -144,8 +174,8 @@ TEST_P(PlaneGroups, InterleavedColoursAreRedGreenBlueZero) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, PlaneGroups,
-                         testing::Values(GroupVersion{"in_use", DecodeGroupValues, InterleaveGroupColours},
-                                         GroupVersion{"portable", DecodeGroupValuesPortable,
+                         testing::Values(GroupVersion{"in_use", DecodeGroupValues, EncodeGroupValues, InterleaveGroupColours},
+                                         GroupVersion{"portable", DecodeGroupValuesPortable, EncodeGroupValuesPortable,
                                                       InterleaveGroupColoursPortable}),
                          [](const testing::TestParamInfo<GroupVersion>& info) { return std::string(info.param.name); });
 
