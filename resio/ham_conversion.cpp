@@ -43,14 +43,13 @@ void MakeSteps(int depth, const PackedRgb* base, HoldStep* steps) {
 // colours, and each component's bits go back out as planes. Without a
 // branch per pixel: control bits follow the picture, not a pattern a
 // predictor learns.
-template <int Depth>
-void ConvertRow(const BitPlanes& source, BitPlanes* target, const HoldStep* steps, PackedRgb start, int y) {
-  constexpr int d = Depth - 2;
+void ConvertRow(const BitPlanes& source, int depth, BitPlanes* target, const HoldStep* steps, PackedRgb start, int y) {
+  int d = depth - 2;
   std::size_t rowAt = static_cast<std::size_t>(y) * source.BytesPerRow, rowEnd = rowAt + source.BytesPerRow;
   PackedRgb current = start;
   for (std::size_t at = rowAt; at < rowEnd; at += kGroupBytes) {
     std::uint8_t values[kGroupPixels], red[kGroupPixels], green[kGroupPixels], blue[kGroupPixels];
-    DecodeGroupValues(source.Plane, Depth, at, rowEnd, 0, values);
+    DecodeGroupValues(source.Plane, depth, at, rowEnd, 0, values);
     for (int j = 0; j < kGroupPixels; ++j) {
       const HoldStep& step = steps[values[j]];
       current = (current & step.keep) | step.set;
@@ -61,19 +60,6 @@ void ConvertRow(const BitPlanes& source, BitPlanes* target, const HoldStep* step
     EncodeGroupValues(red, d, &target->Plane[0], at, rowEnd);
     EncodeGroupValues(green, d, &target->Plane[d], at, rowEnd);
     EncodeGroupValues(blue, d, &target->Plane[2 * d], at, rowEnd);
-  }
-}
-
-using RowConverter = void (*)(const BitPlanes&, BitPlanes*, const HoldStep*, PackedRgb, int);
-
-RowConverter ConverterFor(int depth) {
-  switch (depth) {
-    case 3: return ConvertRow<3>;
-    case 4: return ConvertRow<4>;
-    case 5: return ConvertRow<5>;
-    case 6: return ConvertRow<6>;
-    case 7: return ConvertRow<7>;
-    default: return ConvertRow<8>;
   }
 }
 
@@ -106,8 +92,7 @@ int ConvertHoldAndModify(Picture* picture) {
   }
   HoldStep steps[256];
   MakeSteps(depth, base, steps);
-  RowConverter convert = ConverterFor(depth);
-  for (int y = 0; y < picture->Height; ++y) convert(source, &picture->BitPlanes, steps, base[0], y);
+  for (int y = 0; y < picture->Height; ++y) ConvertRow(source, depth, &picture->BitPlanes, steps, base[0], y);
 
   ReleasePlanes(&source);
   ReleaseColourTable(picture);
