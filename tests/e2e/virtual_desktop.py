@@ -63,7 +63,7 @@ def start_display(work, cookie):
         server.kill()
         server.wait()
         with open(os.path.join(work, "display.log")) as log:
-            raise SetupFailure("the virtual display did not start: " + log.read()[-2000:])
+            raise SetupFailure("the virtual display did not start: " + log.read()[-2000:].strip())
     number = int(answer)
     with open(authority, "wb") as out:
         out.write(authority_entry(number, cookie))
@@ -92,7 +92,7 @@ def start_window_manager(work, environment):
     manager.wait()
     with open(log_path) as log:
         raise SetupFailure("the window manager did not start (status %s): %s"
-                           % (manager.returncode, log.read()[-2000:]))
+                           % (manager.returncode, log.read()[-2000:].strip()))
 
 
 def stop(process):
@@ -107,11 +107,10 @@ def stop(process):
 
 def run_on_desktop(command):
     cookie = secrets.token_bytes(16)
-    failures = []
     with tempfile.TemporaryDirectory(prefix="virtual-desktop-") as work:
         # Setting up is retried: a desktop that fails to come up says nothing
         # about the program under test.
-        for _ in range(ATTEMPTS):
+        for attempt in range(1, ATTEMPTS + 1):
             server = manager = None
             try:
                 server, number = start_display(work, cookie)
@@ -120,11 +119,12 @@ def run_on_desktop(command):
                 manager = start_window_manager(work, environment)
                 return subprocess.run(command, env=environment).returncode
             except SetupFailure as failure:
-                failures.append(str(failure))
+                # Said at once, so that it is seen even if the test's time runs out.
+                print("virtual desktop, attempt %d: %s" % (attempt, failure), flush=True)
             finally:
                 stop(manager)
                 stop(server)
-    print("FAILED: no desktop after %d attempts:\n%s" % (ATTEMPTS, "\n".join(failures)))
+    print("FAILED: no desktop after %d attempts" % ATTEMPTS)
     return 1
 
 
