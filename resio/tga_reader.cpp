@@ -2,6 +2,10 @@
 // into red, green, blue, 0 pixels. The first stored row becomes the top row.
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "exec/memory.h"
 #include "resio/file_io.h"
 #include "resio/global_block.h"
@@ -25,8 +29,33 @@ int ReadRgb(std::uint8_t* colour, const Picture* picture, int x, int y) {
 // bytes of it shifted up by 8 gives red | green << 8 | blue << 16.
 std::uint32_t Reordered(std::uint32_t stored) { return __builtin_bswap32(stored << 8); }
 
+#if defined(__SSE2__)
+// Four 4-byte pixels at a time: blue and red trade places, the fourth byte
+// becomes 0. Returns the pixels converted.
+std::size_t ConvertFours(const std::uint8_t* from, std::uint8_t* to, std::size_t width) {
+  const __m128i green = _mm_set1_epi32(0x0000FF00), low = _mm_set1_epi32(0x000000FF);
+  std::size_t x = 0;
+  for (; x + 4 <= width; x += 4) {
+    __m128i stored = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 4 * x));
+    __m128i red = _mm_and_si128(_mm_srli_epi32(stored, 16), low);
+    __m128i blue = _mm_slli_epi32(_mm_and_si128(stored, low), 16);
+    __m128i rgb = _mm_or_si128(_mm_or_si128(red, blue), _mm_and_si128(stored, green));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 4 * x), rgb);
+  }
+  return x;
+}
+#else
+std::size_t ConvertFours(const std::uint8_t*, std::uint8_t*, std::size_t) { return 0; }
+#endif
+
 template <int BytesPerPixel>
 void ConvertRow(const std::uint8_t* from, std::uint8_t* to, std::size_t width) {
+  if constexpr (BytesPerPixel == 4) {
+    std::size_t done = ConvertFours(from, to, width);
+    from += 4 * done;
+    to += 4 * done;
+    width -= done;
+  }
   // A 3-byte pixel's word reaches into the next pixel; the last one is
   // taken byte by byte so that nothing past the row is read.
   std::size_t whole = BytesPerPixel == 4 ? width : width - 1;

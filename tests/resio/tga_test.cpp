@@ -36,6 +36,32 @@ TEST(Tga, ThirtyTwoBitsReadLikeTwentyFourWhateverTheFourthByte) {
   }
 }
 
+// Rows are converted several pixels at a time where the machine can: rows
+// of every length around that, whatever the fourth byte holds.
+TEST(Tga, EveryRowLengthConvertsEveryPixel) {
+  for (int depth : {24, 32}) {
+    for (int width : {1, 2, 3, 4, 5, 7, 8, 9, 67}) {
+      SCOPED_TRACE(testing::Message() << depth << " bits, width " << width);
+      std::vector<std::vector<Rgb>> rows(3);
+      for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < width; ++x)
+          rows[static_cast<std::size_t>(y)].push_back(
+              Rgb{static_cast<std::uint8_t>(x * 7 + y), static_cast<std::uint8_t>(x * 13 + 100), static_cast<std::uint8_t>(255 - x * 3 - y)});
+      TgaFile f;
+      f.width = static_cast<std::uint16_t>(width);
+      f.height = 3;
+      f.pixelDepth = static_cast<std::uint8_t>(depth);
+      f.pixels = fixtures::TgaPixels(rows, f.pixelDepth, 0xC3);
+      Loaded loaded = LoadBytes(f.Build());
+      ASSERT_NE(loaded.picture, nullptr);
+      std::vector<Rgb> expected;
+      for (const auto& row : rows) expected.insert(expected.end(), row.begin(), row.end());
+      EXPECT_EQ(ReadAll(*loaded.picture), expected);
+      for (int i = 0; i < width * 3; ++i) ASSERT_EQ(loaded.picture->RgbPixels[4 * i + 3], 0) << i;
+    }
+  }
+}
+
 TEST(Tga, FirstStoredRowIsTheTopWhateverTheDescriptorSays) {
   for (std::uint8_t descriptor : {0x00, 0x20, 0x10, 0x08}) {
     TgaFile f = Picture3x2(24);
