@@ -17,9 +17,10 @@ std::size_t ByteOffset(const Picture* picture, int x, int y) {
 }
 
 // Bit i of the result from the pixel's bit in plane i of the P planes whose
-// slots start at `planes` (for more planes than the groups take). Eight plane bytes are put side by side and their
-// bits gathered with one multiplication: bit 8i of the shifted bytes lands in
-// bit 56 + i of the product, and no two partial products overlap.
+// slots start at `planes`, for more planes than the groups take. Eight plane
+// bytes are put side by side and their bits gathered with one
+// multiplication: bit 8i of the shifted bytes lands in bit 56 + i of the
+// product, and no two partial products overlap.
 template <int P>
 unsigned GatherSlots(std::uint8_t* const* planes, std::size_t at, int shift) {
   std::uint64_t bytes = 0;
@@ -35,10 +36,10 @@ void Black(std::uint8_t* colour) { colour[0] = colour[1] = colour[2] = colour[3]
 // Planes of up to eight per value read sixty-four pixels at a time: every
 // pixel needs a byte of each of its planes, and the same bytes serve the
 // pixels beside it, decoded together for a fraction of the cost of one by
-// one. So the last group decoded is kept,
-// one per row slot: rows read in turn (the display driver's rows, and its
-// boxes of up to four rows at reduced size) decode each group once.
-// Program-wide, like the readers' buffers: one thread.
+// one. So the last group decoded is kept, one per row slot: rows read in
+// turn (the display driver's rows, and its boxes of up to four rows at
+// reduced size) decode each group once. Program-wide, like the readers'
+// buffers: one thread.
 struct GroupKey {
   const Picture* picture;
   std::uint64_t planeChanges;  // PlaneChanges when decoded
