@@ -46,7 +46,7 @@ void EncodeGroupValuesPortable(const std::uint8_t* values, int planeCount, std::
   std::size_t bytes = GroupBytesLeft(at, rowEnd);
   for (std::size_t k = 0; k < bytes; ++k) {
     std::uint64_t pixelValues = 0;
-    for (int j = 0; j < 8; ++j) pixelValues |= std::uint64_t{values[8 * k + static_cast<std::size_t>(j)]} << (8 * (7 - j));
+    for (std::size_t j = 0; j < 8; ++j) pixelValues |= std::uint64_t{values[8 * k + j]} << (8 * (7 - j));
     std::uint64_t planeBytes = ValuesToPlanes(pixelValues);
     for (int i = 0; i < planeCount; ++i) planes[i][at + k] = static_cast<std::uint8_t>(planeBytes >> (8 * i));
   }
