@@ -347,10 +347,6 @@ Bytes PlanarPicture(int width, int height, int planes, std::uint32_t seed, std::
   return IffForm("ILBM", chunks);
 }
 
-Bytes TrueColourPicture(int width, int height, int planes, std::uint32_t seed) {
-  return PlanarPicture(width, height, planes, seed);
-}
-
 struct PlanarCase {
   const char* name;
   int planes;
@@ -462,8 +458,8 @@ TEST(IffHoldAndModify, WideRowsFollowTheRules) {
 }
 
 TEST(IffTrueColour, AnotherPictureNeverShowsTheColoursOfAnEarlierOne) {
-  Bytes first = TrueColourPicture(9, 2, 24, 2654435761u);
-  Bytes second = TrueColourPicture(9, 2, 24, 40503u);
+  Bytes first = PlanarPicture(9, 2, 24, 2654435761u);
+  Bytes second = PlanarPicture(9, 2, 24, 40503u);
   Loaded a = LoadBytes(first);
   ASSERT_NE(a.picture, nullptr);
   std::vector<Rgb> firstColours = ReadAll(*a.picture);
