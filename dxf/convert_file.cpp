@@ -7,6 +7,7 @@
 #include "dxf/conversion.h"
 #include "dxf/converters.h"
 #include "dxf/entity_table.h"
+#include "dxf/skipped_kinds.h"
 #include "dxf/number_text.h"
 #include "dxf/status.h"
 #include "dxf/zsc_writer.h"
@@ -27,6 +28,7 @@ void StartConversion(const char* scaleText) {
   BlockMode = 0;
   BlockPrimitiveCount = 0;
   ResetBlockIndex();
+  ForgetSkipped();
 }
 
 // Runs the conversion on open streams. 0, or -1 without an ENTITIES section.
@@ -40,6 +42,7 @@ int RunConversion() {
 }
 
 void ShowResult() {
+  ShowSkipped();
   if (CancelFlag)
     ShowProgress("CANCELLED");
   else
@@ -64,6 +67,7 @@ void ConvertEntities() {
       continue;
     } else {
       ShowStatus("*** UNKNOWN ENTITY: %.*s\n", static_cast<int>(LineBuffer.size()), LineBuffer.data());
+      CountSkipped(EntityName(LineBuffer));
       SkipEntity();
     }
     ++PrimitiveCount;

@@ -17,9 +17,6 @@ void Handle3DFace();
 void HandlePolyline();
 void HandleLwPolyline();
 void HandleInsert();
-// Expands the named block at the current INSERT; the stream position is the
-// same afterwards.
-void HandleBlock(std::string_view name);
 
 struct InsertAxes {
   Vec3 center, hor, vert, third;
@@ -30,5 +27,8 @@ InsertAxes MakeInsertAxes(const Vec3& extrusion, const Vec3& insertionPoint, dou
 
 // Forgets what the block search learnt about the previous input.
 void ResetBlockIndex();
+// The most primitives one INSERT may write from its blocks, nested ones
+// included; what follows is dropped with a report.
+void SetInsertPrimitiveLimit(long long limit);
 
 }  // namespace dxf

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "dxf/conversion.h"
+#include "dxf/entity_common.h"
 #include "geometry/vec3.h"
 
 namespace dxf {
@@ -45,11 +46,6 @@ enum SharedGroups : unsigned {
   kExtrusion = 4,   // 210, 220, 230: into EntityCommon::extrusion
 };
 
-// What the shared groups fill; entity records derive from it.
-struct EntityCommon {
-  double thickness = 0.0;
-  geometry::Vec3 extrusion = {0.0, 0.0, 1.0};
-};
 
 // Index entries past the entity's own fields.
 enum : std::uint8_t {

@@ -15,7 +15,7 @@ constexpr EntityKind kEntities[] = {
     {"3DFACE", Handle3DFace, true},
     {"POLYLINE", HandlePolyline, true},
     {"LWPOLYLINE", HandleLwPolyline, true},
-    {"INSERT", HandleInsert, false},
+    {"INSERT", HandleInsert, true},
 };
 
 }  // namespace
