@@ -43,9 +43,11 @@ bool DialogKey(HWND dialog) {
 // Keys of a program window go to its procedure (or the focus inside it),
 // before FLTK's own handling could take Escape for closing the window or
 // leave them with no widget: all but alt combinations, which belong to the
-// menu bar, and what a text field or list that has the focus takes itself.
+// menu bar, keys to an open menu, and what a text field or list that has the
+// focus takes itself.
 bool ProgramWindowKey(HWND window) {
-  if (Fl::event_state(FL_ALT)) return false;
+  // An open menu has the keyboard.
+  if (Fl::event_state(FL_ALT) || Fl::grab() != nullptr) return false;
   Fl_Widget* focus = Fl::focus();
   if (dynamic_cast<Fl_Input_*>(focus) != nullptr || dynamic_cast<Fl_Browser_*>(focus) != nullptr) return false;
   char character = 0;
