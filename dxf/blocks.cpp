@@ -66,13 +66,19 @@ bool ReadBlockHeader(Vec3& base) {
 
 bool IsBlockEnd() { return EntityName(LineBuffer) == "ENDBLK"; }
 
-// Reads an INSERT entity with its status lines; false at end of input.
-bool ReadInsertEntity(InsertRecord& r) {
-  ShowStatus("HandleInsert()\n");
-  if (!ReadFields(r, kInsertTable)) return false;
-  ShowStatus("Calling HandleBlock(%s)\n", r.blockName.c_str());
-  return true;
-}
+struct DimensionRecord : EntityCommon {
+  std::string blockName;
+  Vec3 insertionPoint = {0.0, 0.0, 0.0};  // where clones of the dimension go
+};
+
+constexpr Field<DimensionRecord> kDimensionFields[] = {
+    {2, Read::Text, [](DimensionRecord& r, const GroupValue& v) { r.blockName.assign(TrimLine(v.text)); }},
+    {12, Read::Scaled, [](DimensionRecord& r, const GroupValue& v) { r.insertionPoint.x = v.number; }},
+    {22, Read::Scaled, [](DimensionRecord& r, const GroupValue& v) { r.insertionPoint.y = v.number; }},
+    {32, Read::Scaled, [](DimensionRecord& r, const GroupValue& v) { r.insertionPoint.z = v.number; }},
+};
+// The measurements and texts are what the block shows: not reported.
+constexpr auto kDimensionTable = MakeFieldTable(nullptr, "Dimension", kLayer | kExtrusion, kDimensionFields);
 
 Placement PlacementOf(const InsertRecord& r, const Vec3& insertionPoint, const Vec3& base) {
   const InsertAxes axes = MakeInsertAxes(r.extrusion, insertionPoint, r.angle, r.scale);
@@ -128,11 +134,11 @@ bool ConvertBlockEntities(RecordedBlock& record, const Placement& world) {
     const bool more = ReadLine() == 0;
     const bool end = more && IsBlockEnd();
     const EntityKind* kind = more && !end ? FindEntityKind(LineBuffer) : nullptr;
-    if (kind != nullptr && kind->convert == HandleInsert) {
+    if (kind != nullptr && kind->readBlockReference != nullptr) {
       // Recorded as the INSERT's values, so that a replay places the inner
       // block for its own outer placement.
       InsertRecord inner;
-      const bool read = ReadInsertEntity(inner);
+      const bool read = kind->readBlockReference(inner);
       CaptureStatus(nullptr);
       if (read) {
         entity.insert = static_cast<int>(record.inserts.size());
@@ -299,9 +305,31 @@ void ResetBlockIndex() {
 
 void SetInsertPrimitiveLimit(long long limit) { Conversion.nesting.limit = limit; }
 
+bool ReadInsertEntity(InsertRecord& r) {
+  ShowStatus("HandleInsert()\n");
+  if (!ReadFields(r, kInsertTable)) return false;
+  ShowStatus("Calling HandleBlock(%s)\n", r.blockName.c_str());
+  return true;
+}
+
+// The block is drawn in world coordinates; only a clone's insertion point
+// (in the dimension's plane) moves it.
+bool ReadDimensionEntity(InsertRecord& r) {
+  DimensionRecord d;
+  if (!ReadFields(d, kDimensionTable)) return false;
+  r.blockName = std::move(d.blockName);
+  r.insertionPoint = OcsToWorld(MakeOcsFrame(d.extrusion), d.insertionPoint);
+  return true;
+}
+
 void HandleInsert() {
   InsertRecord r;
   if (ReadInsertEntity(r)) ExpandInsert(r);
+}
+
+void HandleDimension() {
+  InsertRecord r;
+  if (ReadDimensionEntity(r) && !r.blockName.empty()) ExpandInsert(r);
 }
 
 }  // namespace dxf

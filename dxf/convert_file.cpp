@@ -2,12 +2,16 @@
 
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <cstring>
+#include <new>
+#include <string>
 
 #include "dxf/conversion.h"
 #include "dxf/converters.h"
 #include "dxf/entity_table.h"
 #include "dxf/skipped_kinds.h"
+#include "dxf/source_forms.h"
 #include "dxf/number_text.h"
 #include "dxf/status.h"
 #include "dxf/zsc_writer.h"
@@ -29,6 +33,41 @@ void StartConversion(const char* scaleText) {
   BlockPrimitiveCount = 0;
   ResetBlockIndex();
   ForgetSkipped();
+}
+
+// Reads a source that is not plain text lines through its translation.
+void ReadTranslated(SourceForm form, std::string_view bytes) {
+  try {
+    if (!TranslateSource(form, bytes, &Conversion.translated)) ShowStatus("*** Binary drawing cut short\n");
+  } catch (const std::bad_alloc&) {
+    ShowStatus("Allocation failed");
+    Conversion.translated.clear();
+  }
+  SourceFile.OpenMemory(Conversion.translated);
+}
+
+void ForgetTranslation() { std::string().swap(Conversion.translated); }
+
+// The whole file, when its first bytes show it is not plain text lines.
+bool TranslateFileIfNeeded(const char* path) {
+  std::FILE* f = std::fopen(path, "rb");
+  if (f == nullptr) return false;
+  char head[4096];
+  const std::size_t got = std::fread(head, 1, sizeof head, f);
+  const SourceForm form = DetectSourceForm(std::string_view(head, got));
+  bool ok = true;
+  if (form != SourceForm::Text) {
+    std::string bytes(head, got);
+    try {
+      char chunk[1 << 16];
+      for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, f)) > 0;) bytes.append(chunk, n);
+    } catch (const std::bad_alloc&) {
+      ok = false;
+    }
+    if (ok) ReadTranslated(form, bytes);
+  }
+  std::fclose(f);
+  return ok;
 }
 
 // Runs the conversion on open streams. 0, or -1 without an ENTITIES section.
@@ -77,7 +116,8 @@ void ConvertEntities() {
 
 int ConvertFile(const char* source, const char* output, const char* scaleText) {
   StartConversion(scaleText);
-  if (!SourceFile.OpenFile(source)) {
+  if (!SourceFile.OpenFile(source) || !TranslateFileIfNeeded(source)) {
+    SourceFile.Close();
     ShowStatus("can not open '%s'\n", source);
     return -1;
   }
@@ -93,6 +133,7 @@ int ConvertFile(const char* source, const char* output, const char* scaleText) {
   }
   int result = RunConversion();
   SourceFile.Close();
+  ForgetTranslation();
   if (!OutputFile.Close()) {
     ShowStatus("can not write '%s'\n", output);
     return -1;
@@ -104,9 +145,12 @@ int ConvertFile(const char* source, const char* output, const char* scaleText) {
 int ConvertBuffer(std::string_view source, std::string* output, const char* scaleText) {
   StartConversion(scaleText);
   SourceFile.OpenMemory(source);
+  const SourceForm form = DetectSourceForm(source.substr(0, 4096));
+  if (form != SourceForm::Text) ReadTranslated(form, source);
   OutputFile.OpenMemory(output);
   const int result = RunConversion();
   SourceFile.Close();
+  ForgetTranslation();
   OutputFile.Close();
   if (result == 0) ShowResult();
   return result;

@@ -17,6 +17,13 @@ void Handle3DFace();
 void HandlePolyline();
 void HandleLwPolyline();
 void HandleInsert();
+void HandleDimension();
+void HandleEllipse();
+struct InsertRecord;
+// The INSERT entity, or a dimension's block at its place, as an INSERT;
+// false at end of input.
+bool ReadInsertEntity(InsertRecord& r);
+bool ReadDimensionEntity(InsertRecord& r);
 
 struct InsertAxes {
   Vec3 center, hor, vert, third;

@@ -59,7 +59,7 @@ enum : std::uint8_t {
 
 template <class Record, std::size_t N>
 struct FieldTable {
-  const char* report;  // "*** Line: %d %f\n": groups the entity does not read
+  const char* report;  // "*** Line: %d %f\n": groups the entity does not read; null: dropped
   const char* label;   // "Line": names the entity in other reports
   std::array<Field<Record>, N> fields;
   // Group codes below 256 to their field (1-based) or a shared group.
@@ -127,7 +127,10 @@ bool ReadFields(Record& r, const FieldTable<Record, N>& table, bool* stoppedAtRe
         *stoppedAtReport = true;
         return false;
       }
-      ReportGroup(table.report, code);
+      if (table.report == nullptr)
+        SkipValue();
+      else
+        ReportGroup(table.report, code);
       continue;
     }
     if (slot == kIndexLayer) {
