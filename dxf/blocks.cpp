@@ -98,7 +98,7 @@ std::string TransformText(const Placement& p) {
 
 bool OverBudget() {
   InsertNesting& n = Nesting();
-  if (n.expanded < n.limit) return false;
+  if (n.expanded < n.limit && n.total < n.totalLimit) return false;
   if (!n.stopped) ShowStatus("*** INSERT stopped after %lld primitives from blocks\n", n.expanded);
   n.stopped = true;
   return true;
@@ -109,6 +109,7 @@ void WriteEntity(const RecordedEntity& entity, const std::string& transform) {
   OutputFile.Put(entity.text);
   for (int i = 0; i < entity.primitives; ++i) OutputFile.Put(transform);
   Nesting().expanded += entity.primitives;
+  Nesting().total += entity.primitives;
   if (!entity.skipped.empty()) CountSkipped(entity.skipped);
 }
 
@@ -301,9 +302,13 @@ void ResetBlockIndex() {
   Conversion.recordings.Reset();
   Conversion.nesting.definitions.clear();
   Conversion.nesting.world = nullptr;
+  Conversion.nesting.total = 0;
 }
 
-void SetInsertPrimitiveLimit(long long limit) { Conversion.nesting.limit = limit; }
+void SetInsertPrimitiveLimit(long long limit, long long total) {
+  Conversion.nesting.limit = limit;
+  Conversion.nesting.totalLimit = total;
+}
 
 bool ReadInsertEntity(InsertRecord& r) {
   ShowStatus("HandleInsert()\n");

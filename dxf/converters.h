@@ -19,6 +19,8 @@ void HandleLwPolyline();
 void HandleInsert();
 void HandleDimension();
 void HandleEllipse();
+void HandleSpline();
+void HandleHatch();
 struct InsertRecord;
 // The INSERT entity, or a dimension's block at its place, as an INSERT;
 // false at end of input.
@@ -35,7 +37,8 @@ InsertAxes MakeInsertAxes(const Vec3& extrusion, const Vec3& insertionPoint, dou
 // Forgets what the block search learnt about the previous input.
 void ResetBlockIndex();
 // The most primitives one INSERT may write from its blocks, nested ones
-// included; what follows is dropped with a report.
-void SetInsertPrimitiveLimit(long long limit);
+// included, and all INSERTs of a conversion together; what follows is
+// dropped with a report.
+void SetInsertPrimitiveLimit(long long limit, long long total = 1LL << 62);
 
 }  // namespace dxf

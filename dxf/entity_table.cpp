@@ -17,6 +17,8 @@ constexpr EntityKind kEntities[] = {
     {"LWPOLYLINE", HandleLwPolyline, true},
     {"INSERT", HandleInsert, true, ReadInsertEntity},
     {"ELLIPSE", HandleEllipse, true},
+    {"SPLINE", HandleSpline, true},
+    {"HATCH", HandleHatch, true},
     // Their lines, arcs and arrow heads are an anonymous block.
     {"DIMENSION", HandleDimension, true, ReadDimensionEntity},
     {"ARC_DIMENSION", HandleDimension, true, ReadDimensionEntity},

@@ -37,6 +37,9 @@ struct InsertNesting {
   // most it may write (a few nested blocks can multiply into billions).
   long long expanded = 0;
   long long limit = 10'000'000;
+  // The same over the whole conversion (no limit unless set).
+  long long total = 0;
+  long long totalLimit = 1LL << 62;
   bool stopped = false;
 };
 

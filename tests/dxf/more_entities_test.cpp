@@ -1,7 +1,10 @@
 // ELLIPSE, the dimensions' blocks, and drawings that are not LF text: lone
 // CR line ends and binary DXF.
 #include <cstdint>
+#include <cmath>
 #include <cstring>
+#include <sstream>
+#include <vector>
 #include <string>
 
 #include "tests/dxf/conversion_fixture.h"
@@ -120,6 +123,129 @@ TEST_F(MoreEntitiesTest, BinaryDrawingsReadThroughTheSameTables) {
     Convert(binary.substr(0, binary.size() - 20));
     EXPECT_TRUE(SawStatus("*** Binary drawing cut short\n"));
   }
+}
+
+}  // namespace
+}  // namespace dxf
+
+namespace dxf {
+namespace {
+
+struct Point3 {
+  double x, y, z;
+};
+
+// The points of the lines written, in order (each line's p0, and the last p1).
+std::vector<Point3> LinePoints(const std::string& zsc) {
+  std::vector<Point3> points;
+  std::istringstream in(zsc);
+  Point3 last{};
+  bool any = false;
+  for (std::string line; std::getline(in, line);) {
+    std::istringstream values(line);
+    Point3 p;
+    if (line.find("( p0 )") != std::string::npos && values >> p.x >> p.y >> p.z) points.push_back(p);
+    if (line.find("( p1 )") != std::string::npos && values >> p.x >> p.y >> p.z) {
+      last = p;
+      any = true;
+    }
+  }
+  if (any) points.push_back(last);
+  return points;
+}
+
+DxfBuilder QuarterCircle(double scale, int flags) {
+  const double w = std::sqrt(0.5);
+  DxfBuilder b;
+  b.Entity("SPLINE").Group(70, flags | 4).Group(71, 2).Group(72, 6).Group(73, 3);
+  for (double k : {0, 0, 0, 1, 1, 1}) b.Group(40, k);
+  for (double weight : {1.0, w, 1.0}) b.Group(41, weight);
+  b.Point(10, scale, 0, 0).Point(10, scale, scale, 0).Point(10, 0, scale, 0);
+  return b;
+}
+
+using SplineTest = ConversionTest;
+
+// A rational quadratic is an exact circle: every written point on it, and
+// no chord farther from it than 0.1 % of its radius, whatever its size.
+TEST_F(SplineTest, PointsOnTheCurveWithinTheCurveRule) {
+  for (const double r : {1.0, 1000.0, 0.01}) {
+    SCOPED_TRACE(r);
+    const std::string zsc = Convert(Drawing(QuarterCircle(r, 0)));
+    const std::vector<Point3> points = LinePoints(zsc);
+    ASSERT_GE(points.size(), 3u);
+    EXPECT_EQ(points.front().x, r);
+    EXPECT_EQ(points.back().y, r);
+    for (std::size_t i = 0; i < points.size(); ++i) {
+      EXPECT_NEAR(std::hypot(points[i].x, points[i].y), r, 1e-5 * r) << i;
+      if (i + 1 == points.size()) break;
+      const double mx = (points[i].x + points[i + 1].x) / 2, my = (points[i].y + points[i + 1].y) / 2;
+      EXPECT_GE(std::hypot(mx, my), r * (1 - 1e-3)) << i;
+    }
+    EXPECT_LE(points.size(), 40u);  // not needlessly fine
+  }
+}
+
+TEST_F(SplineTest, ClosedFitAndInvalidSplines) {
+  EXPECT_EQ(Count(Convert(Drawing(QuarterCircle(1, 1))), "C_POLYGON\n"), 1);
+  // Fit points only: the curve passes through them.
+  DxfBuilder fit;
+  fit.Entity("SPLINE").Group(71, 3).Group(74, 4).Point(11, 0, 0, 0).Point(11, 1, 1, 0).Point(11, 2, 0, 0)
+      .Point(11, 3, 1, 0);
+  const std::vector<Point3> points = LinePoints(Convert(Drawing(fit)));
+  ASSERT_GE(points.size(), 4u);
+  EXPECT_NEAR(points.front().x, 0, 1e-9);
+  EXPECT_NEAR(points.back().x, 3, 1e-6);
+  auto passes = [&points](double x, double y) {
+    for (const Point3& p : points)
+      if (std::hypot(p.x - x, p.y - y) < 2e-2) return true;
+    return false;
+  };
+  EXPECT_TRUE(passes(1, 1));
+  EXPECT_TRUE(passes(2, 0));
+  // Knots that do not fit the control points are reported.
+  DxfBuilder bad;
+  bad.Entity("SPLINE").Group(71, 3).Group(40, 0.0).Group(40, 1.0).Point(10, 0, 0, 0).Point(10, 1, 0, 0);
+  EXPECT_EQ(Convert(Drawing(bad)), "");
+  EXPECT_TRUE(SawStatus("*** Spline of degree 3 with 2 control points and 2 knots: not written\n"));
+}
+
+}  // namespace
+}  // namespace dxf
+
+namespace dxf {
+namespace {
+
+using HatchTest = ConversionTest;
+
+// A solid hatch: each boundary path one polygon in the hatch's plane.
+TEST_F(HatchTest, SolidBoundaryPathsArePolygons) {
+  DxfBuilder square;
+  square.Entity("HATCH").Point(10, 0, 0, 2).Point(210, 0, 0, 1).Group(2, "SOLID").Group(70, 1).Group(71, 0)
+      .Group(91, 2)
+      // a polyline path
+      .Group(92, 2).Group(72, 0).Group(73, 1).Group(93, 3).Group(10, 0.0).Group(20, 0.0)
+      .Group(10, 4.0).Group(20, 0.0).Group(10, 4.0).Group(20, 3.0).Group(97, 0)
+      // an edge path: two lines and a half circle
+      .Group(92, 1).Group(93, 3)
+      .Group(72, 1).Group(10, 10.0).Group(20, 0.0).Group(11, 12.0).Group(21, 0.0)
+      .Group(72, 2).Group(10, 11.0).Group(20, 0.0).Group(40, 1.0).Group(50, 0.0).Group(51, 180.0).Group(73, 1)
+      .Group(72, 1).Group(10, 10.0).Group(20, 0.0).Group(11, 10.0).Group(21, 0.0)
+      .Group(97, 0).Group(75, 0).Group(76, 1).Group(98, 0);
+  const std::string zsc = WithoutNegativeZeros(Convert(Drawing(square)));
+  EXPECT_EQ(Count(zsc, "C_POLYGON\nDROP\n"), 2);
+  EXPECT_EQ(zsc.substr(0, zsc.find("127 127 127")),
+            "0 0 2\n4 0 2\n4 3 2\n0 0 1 ( dvect )\n3 ( count )\n");
+  // The half circle from (12, 0) over (11, 1) back to (10, 0).
+  EXPECT_NE(zsc.find("\n11 1 2\n"), std::string::npos) << zsc;
+  EXPECT_NE(zsc.find("\n10 0 2\n12 0 2\n"), std::string::npos) << zsc;
+
+  DxfBuilder pattern;
+  pattern.Entity("HATCH").Group(2, "ANSI31").Group(70, 0).Group(91, 1).Group(92, 2).Group(93, 3)
+      .Group(10, 0.0).Group(20, 0.0).Group(10, 1.0).Group(20, 0.0).Group(10, 1.0).Group(20, 1.0);
+  EXPECT_EQ(Convert(Drawing(pattern)), "");
+  EXPECT_TRUE(SawStatus("*** Hatch with pattern ANSI31: skipped\n"));
+  EXPECT_EQ(LastStatus(), "skipped: 1 HATCH pattern");
 }
 
 }  // namespace
