@@ -173,13 +173,20 @@ bool ConvertBlockEntities(RecordedBlock& record, const Placement& world) {
 void Replay(const RecordedBlock& block, const Placement& world) {
   for (const std::string& m : block.headerMessages) ShowStatus("%s", m.c_str());
   if (!block.headerComplete) return;
-  const std::string transform = TransformText(world);
+  // A block of INSERTs alone writes no transform of its own.
+  std::string transform;
+  bool transformMade = false;
   for (const RecordedEntity& entity : block.entities) {
     for (const std::string& m : entity.messages) ShowStatus("%s", m.c_str());
-    if (entity.insert >= 0)
+    if (entity.insert >= 0) {
       ExpandNested(block.inserts[static_cast<std::size_t>(entity.insert)], world);
-    else
-      WriteEntity(entity, transform);
+      continue;
+    }
+    if (entity.primitives > 0 && !transformMade) {
+      transform = TransformText(world);
+      transformMade = true;
+    }
+    WriteEntity(entity, transform);
   }
 }
 
