@@ -99,7 +99,7 @@ std::string TransformText(const Placement& p) {
 bool OverBudget() {
   InsertNesting& n = Nesting();
   if (n.expanded < n.limit && n.total < n.totalLimit) return false;
-  if (!n.stopped) ShowStatus("*** INSERT stopped after %lld primitives from blocks\n", n.expanded);
+  if (!n.stopped) ShowStatus("*** INSERT stopped after %lld blocks and primitives\n", n.expanded);
   n.stopped = true;
   return true;
 }
@@ -221,6 +221,10 @@ void ExpandCopy(const InsertRecord& r, const Vec3& offset) {
     return;
   }
   if (OverBudget()) return;
+  // Blocks of nothing but INSERTs write nothing, yet nest into billions of
+  // expansions: each counts like a primitive.
+  ++n.expanded;
+  ++n.total;
   Vec3 point;
   VecAdd(point, r.insertionPoint, offset);
   n.definitions.push_back(block->afterName);

@@ -36,9 +36,9 @@ InsertAxes MakeInsertAxes(const Vec3& extrusion, const Vec3& insertionPoint, dou
 
 // Forgets what the block search learnt about the previous input.
 void ResetBlockIndex();
-// The most primitives one INSERT may write from its blocks, nested ones
-// included, and all INSERTs of a conversion together; what follows is
-// dropped with a report.
+// The most primitives and block expansions one INSERT may take, nested
+// blocks included, and all INSERTs of a conversion together; what follows
+// is dropped with a report.
 void SetInsertPrimitiveLimit(long long limit, long long total = 1LL << 62);
 
 }  // namespace dxf

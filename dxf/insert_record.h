@@ -33,8 +33,8 @@ Placement ComposePlacements(const Placement& outer, const Placement& inner);
 struct InsertNesting {
   std::vector<std::int64_t> definitions;
   const Placement* world = nullptr;  // of the innermost block; null at the top
-  // Primitives written from blocks for the current top-level INSERT, and the
-  // most it may write (a few nested blocks can multiply into billions).
+  // Primitives written and blocks expanded for the current top-level INSERT,
+  // and the most it may take (a few nested blocks can multiply into billions).
   long long expanded = 0;
   long long limit = 10'000'000;
   // The same over the whole conversion (no limit unless set).

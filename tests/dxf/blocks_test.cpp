@@ -233,14 +233,31 @@ TEST_F(BlockTest, InsertArraysPlaceEveryCopy) {
   }
 }
 
+// Blocks that only insert blocks write nothing, but nest into exponentially
+// many expansions: they count against the limit too.
+TEST_F(BlockTest, ExpansionsOfEmptyBlocksCountAgainstTheLimit) {
+  DxfBuilder blocks;
+  for (int i = 0; i < 40; ++i) {
+    char name[16], next[16];
+    std::snprintf(name, sizeof name, "E%d", i);
+    std::snprintf(next, sizeof next, "E%d", i + 1);
+    blocks.Block(name).Entity("INSERT").Group(2, next).Entity("INSERT").Group(2, next).EndBlock();
+  }
+  SetInsertPrimitiveLimit(1000);
+  Convert(Drawing(blocks, DxfBuilder().Entity("INSERT").Group(2, "E0")));
+  SetInsertPrimitiveLimit(10'000'000);
+  EXPECT_TRUE(SawStatus("*** INSERT stopped after 1000 blocks and primitives\n"));
+}
+
 TEST_F(BlockTest, ExpansionStopsAtThePrimitiveLimit) {
   SetInsertPrimitiveLimit(10);
   const std::string zsc = Convert(Drawing(
       LineBlock("B"), DxfBuilder().Entity("INSERT").Group(2, "B").Group(70, 5).Group(71, 5).Group(44, 1.0).Group(45, 1.0)
                           .Entity("INSERT").Group(2, "B")));
   SetInsertPrimitiveLimit(10'000'000);
-  EXPECT_EQ(Count(zsc, "C_LINE\n"), 11);  // the limit is per top-level INSERT
-  EXPECT_TRUE(SawStatus("*** INSERT stopped after 10 primitives from blocks\n"));
+  // Each copy is one block and one primitive; the limit is per top-level INSERT.
+  EXPECT_EQ(Count(zsc, "C_LINE\n"), 6);
+  EXPECT_TRUE(SawStatus("*** INSERT stopped after 10 blocks and primitives\n"));
 }
 
 TEST_F(BlockTest, MissingBlocksAndNames) {
