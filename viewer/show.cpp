@@ -104,7 +104,7 @@ int LoadCurrentEntry(HWND window) {
   WaitCursor wait;
   if (!ReplaceCurrentPicture(State.CurrentEntry->Name)) {
     wait.Restore();
-    ShowError(window, kCannotLoadFile);
+    ShowCannotLoad(window, State.CurrentEntry->Name);
     return 0;
   }
   SetWindowTextA(window, State.CurrentEntry->Name);
@@ -217,7 +217,7 @@ int OpenFileCommand(HWND window) {
     WaitCursor wait;
     if (!ReplaceCurrentPicture(name)) {
       wait.Restore();
-      ShowError(window, kCannotLoadFile);
+      ShowCannotLoad(window, name);
       return 0;
     }
     SetWindowTextA(window, name);

@@ -36,6 +36,7 @@ struct ProgramState {
   int Delay = 5;                      // seconds from the end of a drawing to the next step
   int Direction = +1;                 // +1 forward, -1 backward
   int FilterIndex = 1;                // shared by the Open File and Add File dialogs
+  bool AddsRecursively = false;       // -R: a directory adds the pictures below it too
 
   // The window's drawing records.
   ViewState View{};

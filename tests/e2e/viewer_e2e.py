@@ -344,6 +344,59 @@ def check_space_stops_drawing(session):
         raise Failure("the drawing went on after space: %d rows, then %d" % (first, second))
 
 
+def windows_named(name):
+    return run("xdotool", "search", "--name", "^" + re.escape(name) + "$").split()
+
+
+def message_boxes(main):
+    """The windows titled "Vistrel" other than the main window."""
+    return [window for window in windows_named("Vistrel") if window != main]
+
+
+def write_refused_tga(path):
+    """A TGA with an identification field, which the reader refuses: NULs in its header, and line feeds
+    enough that a list reading would make dozens of entries of it."""
+    with open(path, "wb") as out:
+        out.write(bytes((5, 0, 2)) + bytes(15) + b"ident" + b"line\n" * 60 + bytes(range(256)) * 8)
+    return path
+
+
+def check_refused_picture_one_box(session):
+    """A picture the readers refuse is one entry of the list: one "Cannot load file" box, then no other."""
+    refused = write_refused_tga(session.path("refused.tga"))
+    program = session.start("-d0", refused)
+    main = main_window(session, "Vistrel")
+    boxes = eventually(lambda: message_boxes(main), 10)
+    if len(boxes) != 1:
+        raise Failure("%d message boxes instead of one" % len(boxes))
+    keys(boxes[0], "Return")
+    if not eventually(lambda: not message_boxes(main), 5):
+        raise Failure("the box did not go away when answered")
+    time.sleep(1.5)
+    if message_boxes(main):
+        raise Failure("another box followed the first: the file was read as a list")
+    if program.poll() is not None:
+        raise Failure("the program ended (status %d)" % program.returncode)
+
+
+def check_failed_start_status(session):
+    """An invalid option, a missing file or a list that cannot be read ends the start with a status that is not 0,
+    after the message box (when the desktop shows it) is answered."""
+    unreadable = session.path("missing.lst")
+    for arguments in (["--bogus"], ["-x"], [session.path("missing.bmp")], ["@" + unreadable],
+                      ["-d", "2", session.path("missing.bmp")]):
+        program = session.start(*arguments)
+        until = time.monotonic() + 10
+        while program.poll() is None and time.monotonic() < until:
+            for box in windows_named("Vistrel"):
+                keys(box, "Return")
+            time.sleep(0.1)
+        if program.poll() is None:
+            raise Failure("%s: the program did not end" % " ".join(arguments))
+        if program.returncode == 0:
+            raise Failure("%s: the failed start ended with status 0" % " ".join(arguments))
+
+
 CHECKS = {
     "first_picture": check_first_picture,
     "larger_than_the_first_window": check_larger_than_the_first_window,
@@ -351,6 +404,8 @@ CHECKS = {
     "information": check_information,
     "file_list": check_file_list,
     "space_stops_drawing": check_space_stops_drawing,
+    "refused_picture_one_box": check_refused_picture_one_box,
+    "failed_start_status": check_failed_start_status,
 }
 
 
