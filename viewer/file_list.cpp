@@ -77,6 +77,7 @@ bool FileListEmpty() { return IsEmpty(&State.FileList); }
 
 void DeleteEntry(FileEntry* entry) {
   if (entry == State.CurrentEntry) State.CurrentEntry = NextEntry(entry);
+  if (entry == State.ShownEntry) State.ShownEntry = nullptr;
   Remove(&entry->Node);
   FreeEntry(entry);
 }
@@ -84,6 +85,7 @@ void DeleteEntry(FileEntry* entry) {
 void FreeAllEntries() {
   while (ListNode* node = RemHead(&State.FileList)) FreeEntry(AsEntry(node));
   State.CurrentEntry = nullptr;
+  State.ShownEntry = nullptr;
 }
 
 // --- names

@@ -30,6 +30,7 @@ struct ProgramState {
   // that is not one; a copied record is made a ring again by the reset.
   ListHeader FileList{TailSentinel(&FileList), nullptr, HeadSentinel(&FileList)};
   FileEntry* CurrentEntry = nullptr;  // entry the next step reads; null = none
+  FileEntry* ShownEntry = nullptr;    // entry read last, whether or not it loaded; null = none
   int Running = 0;                    // 1 while the show runs
   int PassCount = 0;                  // passes completed since Run
   int Repetitions = 1;                // passes to play; -1 = unlimited
@@ -42,6 +43,9 @@ struct ProgramState {
   ViewState View{};
   ViewSettings Settings{};
   RenderRecord* RenderContext = nullptr;
+
+  bool FullScreen = false;  // the window covers the screen; fitting waits until it leaves
+  int WheelTurn = 0;        // the wheel's turn not yet a whole step
 
   // The picture size divided by the scale that the window was last fitted to.
   int LastFittedWidth = 0;

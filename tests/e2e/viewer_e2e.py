@@ -397,6 +397,41 @@ def check_failed_start_status(session):
             raise Failure("%s: the failed start ended with status 0" % " ".join(arguments))
 
 
+def check_keys(session):
+    """The step keys show their entry at once, wrapping around the list; + and - change the scale and redraw;
+    q and Escape quit."""
+    colours = ((255, 0, 0), (0, 255, 0), (0, 0, 255))
+    names = [write_bmp(session.path("%d.bmp" % i), 480, 320, lambda x, y, c=colour: c)
+             for i, colour in enumerate(colours)]
+    program = session.start("-d30", *names)
+    main = main_window(session, names[0])
+    steps = (("Right", 1), ("Left", 0), ("End", 2), ("Home", 0), ("n", 1), ("p", 0), ("BackSpace", 2),
+             ("Right", 0))
+    for key, entry in steps:
+        keys(main, key)
+        if not eventually(lambda: window_name(main) == names[entry], 5):
+            raise Failure("%s showed %r, not %s" % (key, window_name(main), names[entry]))
+        if not eventually(lambda: shows_picture(main, 480, 320, lambda x, y: colours[entry], 23), 5):
+            raise Failure("after %s the window does not show %s" % (key, names[entry]))
+    for key, width in (("minus", 240), ("minus", 160), ("plus", 240), ("plus", 480)):
+        keys(main, key)
+        if not eventually(lambda: geometry(main)[2] == width, 5):
+            raise Failure("after %s the window is %d wide, not %d" % (key, geometry(main)[2], width))
+        height = 320 * width // 480
+        if not eventually(lambda: shows_picture(main, width, height, lambda x, y: colours[0], 7), 5):
+            raise Failure("after %s the picture was not drawn again at the new scale" % key)
+    keys(main, "q")
+    if not eventually(lambda: program.poll() is not None, 5):
+        raise Failure("q did not quit")
+    program = session.start(*names)
+    main = main_window(session, names[0])
+    keys(main, "Escape")
+    if not eventually(lambda: program.poll() is not None, 5):
+        raise Failure("Escape did not quit")
+    if program.returncode != 0:
+        raise Failure("quitting ended with status %d" % program.returncode)
+
+
 CHECKS = {
     "first_picture": check_first_picture,
     "larger_than_the_first_window": check_larger_than_the_first_window,
@@ -406,6 +441,7 @@ CHECKS = {
     "space_stops_drawing": check_space_stops_drawing,
     "refused_picture_one_box": check_refused_picture_one_box,
     "failed_start_status": check_failed_start_status,
+    "keys": check_keys,
 }
 
 

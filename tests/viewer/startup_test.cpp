@@ -137,13 +137,7 @@ TEST_F(StartupTest, ADirectoryOnTheCommandLineStartsAShowOfItsPictures) {
     ASSERT_NE(Start(c.arguments), nullptr);
     EXPECT_EQ(EntryNames(), c.entries);
     EXPECT_EQ(Title(), a);
-    DestroyWindow(State.MainWindow);
-    Settle();
-    FreeAllEntries();
-    FreePicture(CurrentPicture);
-    platform::testing::Reset();
-    ResetProgramState();
-    platform::testing::UseWindowRegistry(Path("windows"));
+    StartOver();
   }
 }
 
