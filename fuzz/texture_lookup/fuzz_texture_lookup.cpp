@@ -90,6 +90,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   list = list.substr(0, std::min(list.find('\0'), kLongestText));
   name = name.substr(0, std::min(name.find('\0'), kLongestText));
 
+  // The lookup stays inside the tree: a list element naming the root or a
+  // directory above would search the whole file system, as it should.
+  for (char& c : list)
+    if (c == '\\') c = '/';
+  if (list.find("..") != std::string::npos || list.find(";/") != std::string::npos || list.starts_with("/"))
+    return 0;
+
   // Letter-case matching only changes the case of letters.
   std::string matched = MatchLetterCase(name);
   if (matched.size() != name.size()) std::abort();
