@@ -1,7 +1,64 @@
-// Dialog templates 100 to 500, in dialog units, font "MS Sans Serif" 8.
+// The program's resources, handed to the platform at start-up.
+//
+//   menu     "VistrelMenu"
+//   dialogs  templates 100 to 500
+//   icon     "ICO_VISTREL"
+//   all      registering the three
+#include "viewer/resources.h"
+
+#include <png.h>
+
+#include <cstdint>
+#include <cstring>
+#include <span>
+#include <vector>
+
 #include "platform/user.h"
 #include "viewer/identifiers.h"
-#include "viewer/resources/resources.h"
+#include "viewer_app_embedded.h"
+
+// --- menu
+// Menu "VistrelMenu". There is no accelerator table: "Alt+F4" in the Exit
+// text is the platform's close key.
+
+namespace {
+
+using platform::MenuTemplateItem;
+
+constexpr MenuTemplateItem kSeparator{1, nullptr, 0, MF_SEPARATOR};
+
+constexpr MenuTemplateItem kMenu[] = {
+    {0, "&File", 0, MF_POPUP},
+    {1, "&Open...", CmdOpen, 0},
+    kSeparator,
+    {1, "E&xit\tAlt+F4", CmdExit, 0},
+    {0, "&List", 0, MF_POPUP},
+    {1, "&Add...", CmdAdd, 0},
+    {1, "&List...", CmdList, 0},
+    {1, "&Clear", CmdClear, 0},
+    {1, "&Save...", CmdSave, 0},
+    kSeparator,
+    {1, "&Run", CmdRun, 0},
+    {1, "S&top", CmdStop, 0},
+    {1, "C&ontinue", CmdContinue, 0},
+    {0, "&Options", 0, MF_POPUP},
+    {1, "&Display...", CmdDisplay, 0},
+    {1, "&Window...", CmdWindow, 0},
+    {1, "&Information", CmdInformation, 0},
+    {0, "&Help", 0, MF_POPUP},
+    {1, "&Index", CmdIndex, 0},
+    kSeparator,
+    {1, "&About...", CmdAbout, 0},
+};
+
+}  // namespace
+
+std::span<const MenuTemplateItem> VistrelMenuItems() { return kMenu; }
+
+bool RegisterVistrelMenu() { return platform::RegisterMenuResource(kMenuName, kMenu); }
+
+// --- dialogs
+// Dialog templates 100 to 500, in dialog units, font "MS Sans Serif" 8.
 
 namespace {
 
@@ -98,4 +155,56 @@ bool RegisterVistrelDialogs() {
   for (const NumberedDialog& entry : kDialogs)
     all = platform::RegisterDialogResource(MAKEINTRESOURCEA(static_cast<WORD>(entry.number)), entry.dialog) && all;
   return all;
+}
+
+// --- icon
+// Icon "ICO_VISTREL": the desktop icon of the program, carried inside it in
+// the sizes a window manager asks for.
+
+
+
+namespace {
+
+// The About dialog's icon control names the icon by its file name.
+constexpr const char* kIconNames[] = {kIconName, "vistrel.ico"};
+
+bool DecodeSquareRgba(std::span<const unsigned char> file, int* size, std::vector<std::uint8_t>* rgba) {
+  png_image image;
+  std::memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&image, file.data(), file.size())) return false;
+  image.format = PNG_FORMAT_RGBA;
+  if (image.width != image.height) {
+    png_image_free(&image);
+    return false;
+  }
+  rgba->resize(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, rgba->data(), 0, nullptr)) return false;
+  *size = static_cast<int>(image.width);
+  return true;
+}
+
+}  // namespace
+
+bool RegisterVistrelIcon() {
+  bool all = true;
+  for (std::span<const unsigned char> file : {vistrel_icons::icon16, vistrel_icons::icon32, vistrel_icons::icon48}) {
+    int size = 0;
+    std::vector<std::uint8_t> pixels;
+    if (!DecodeSquareRgba(file, &size, &pixels)) {
+      all = false;
+      continue;
+    }
+    for (const char* name : kIconNames) all = platform::RegisterIconResource(name, size, size, pixels.data()) && all;
+  }
+  return all;
+}
+
+// --- all
+
+bool RegisterVistrelResources() {
+  bool menu = RegisterVistrelMenu();
+  bool dialogs = RegisterVistrelDialogs();
+  bool icon = RegisterVistrelIcon();
+  return menu && dialogs && icon;
 }
