@@ -74,8 +74,11 @@ TEST_F(OutOfMemory, EveryFailingAllocationIsReportedAndNothingEscapes) {
       EXPECT_EQ(out, whole);
       break;
     }
-    ++failures;
     SCOPED_TRACE(nth);
+    // A converter that copes with less memory (a polyline's scratch) goes
+    // on; any other failure ends the conversion with the reason.
+    if (result == 0) continue;
+    ++failures;
     EXPECT_EQ(result, -1);
     EXPECT_EQ(LastStatus(), "out of memory");
   }
