@@ -264,8 +264,8 @@ const CommandEntry kCommands[] = {
     {CmdInformation, Information, false},
     {CmdIndex, Index, false},
     {CmdAbout, About, false},
-    {CmdNext, StepTo<HandStep::Next>, true, {VK_RIGHT, kKeyPageDown}, "n"},
-    {CmdPrevious, StepTo<HandStep::Previous>, true, {VK_LEFT, kKeyPageUp, VK_BACK}, "p"},
+    {CmdNext, StepTo<HandStep::Next>, true, {VK_RIGHT, VK_NEXT}, "n"},
+    {CmdPrevious, StepTo<HandStep::Previous>, true, {VK_LEFT, VK_PRIOR, VK_BACK}, "p"},
     {CmdFirst, StepTo<HandStep::First>, true, {VK_HOME}},
     {CmdLast, StepTo<HandStep::Last>, true, {VK_END}},
     {CmdLarger, Larger, true, {}, "+"},
@@ -548,13 +548,13 @@ void Character(HWND window, WPARAM character) {
 // the user (down) goes on, one picture per notch; a finer wheel adds up its
 // turns to whole notches.
 void Wheel(HWND window, WPARAM wParam) {
-  State.WheelTurn += static_cast<short>(HIWORD(wParam));
-  while (State.WheelTurn >= kWheelStep) {
-    State.WheelTurn -= kWheelStep;
+  State.WheelTurn += GET_WHEEL_DELTA_WPARAM(wParam);
+  while (State.WheelTurn >= WHEEL_DELTA) {
+    State.WheelTurn -= WHEEL_DELTA;
     RunBoundCommand(window, CmdPrevious);
   }
-  while (State.WheelTurn <= -kWheelStep) {
-    State.WheelTurn += kWheelStep;
+  while (State.WheelTurn <= -WHEEL_DELTA) {
+    State.WheelTurn += WHEEL_DELTA;
     RunBoundCommand(window, CmdNext);
   }
 }
@@ -582,7 +582,7 @@ LRESULT MainWindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lPa
       if (CommandOfKey(wParam) == 0) return DefWindowProcA(window, message, wParam, lParam);
       RunBoundCommand(window, CommandOfKey(wParam));
       return 0;
-    case kMouseWheelMessage:
+    case WM_MOUSEWHEEL:
       Wheel(window, wParam);
       return 0;
     case WM_COMMAND:

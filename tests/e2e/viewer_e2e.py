@@ -406,9 +406,14 @@ def check_keys(session):
     program = session.start("-d30", *names)
     main = main_window(session, names[0])
     steps = (("Right", 1), ("Left", 0), ("End", 2), ("Home", 0), ("n", 1), ("p", 0), ("BackSpace", 2),
-             ("Right", 0))
+             ("Right", 0), ("Next", 1), ("Prior", 0), ("wheel down", 1), ("wheel down", 2), ("wheel up", 1))
     for key, entry in steps:
-        keys(main, key)
+        if key.startswith("wheel"):
+            left, top, width, height = geometry(main)
+            run("xdotool", "mousemove", str(left + width // 2), str(top + height // 2))
+            run("xdotool", "click", "5" if key.endswith("down") else "4")
+        else:
+            keys(main, key)
         if not eventually(lambda: window_name(main) == names[entry], 5):
             raise Failure("%s showed %r, not %s" % (key, window_name(main), names[entry]))
         if not eventually(lambda: shows_picture(main, 480, 320, lambda x, y: colours[entry], 23), 5):
@@ -418,7 +423,7 @@ def check_keys(session):
         if not eventually(lambda: geometry(main)[2] == width, 5):
             raise Failure("after %s the window is %d wide, not %d" % (key, geometry(main)[2], width))
         height = 320 * width // 480
-        if not eventually(lambda: shows_picture(main, width, height, lambda x, y: colours[0], 7), 5):
+        if not eventually(lambda: shows_picture(main, width, height, lambda x, y: colours[entry], 7), 5):
             raise Failure("after %s the picture was not drawn again at the new scale" % key)
     keys(main, "q")
     if not eventually(lambda: program.poll() is not None, 5):

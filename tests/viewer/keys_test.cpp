@@ -20,7 +20,7 @@ struct Key {
   char character;
 };
 
-constexpr Key kRight{VK_RIGHT, 0}, kLeft{VK_LEFT, 0}, kPageDown{kKeyPageDown, 0}, kPageUp{kKeyPageUp, 0},
+constexpr Key kRight{VK_RIGHT, 0}, kLeft{VK_LEFT, 0}, kPageDown{VK_NEXT, 0}, kPageUp{VK_PRIOR, 0},
     kBackSpace{VK_BACK, '\b'}, kHome{VK_HOME, 0}, kEnd{VK_END, 0}, kN{'N', 'n'}, kP{'P', 'p'}, kQ{'Q', 'q'},
     kEscape{VK_ESCAPE, 27};
 
@@ -42,7 +42,10 @@ class KeysTest : public WindowTest {
     Settle();
   }
   static void Turn(int delta) {
-    PostMessageA(State.MainWindow, kMouseWheelMessage, static_cast<WPARAM>(static_cast<WORD>(delta)) << 16, 0);
+    if (delta % WHEEL_DELTA == 0)
+      ASSERT_TRUE(platform::testing::SendMouseWheel(State.MainWindow, delta));
+    else  // a fine wheel, in parts of a notch
+      PostMessageA(State.MainWindow, WM_MOUSEWHEEL, static_cast<WPARAM>(static_cast<WORD>(delta)) << 16, 0);
     Settle();
   }
   // The title after each key.
