@@ -21,23 +21,41 @@ bool TakesDibPath(const Picture* picture) {
   return PaletteDevice && picture->Depth == 8 && picture->ColourCount > 0 && picture->ColourTable != nullptr;
 }
 
+// The rows or columns of the picture the client shows along one side: all
+// of them stretched over the client when it is at least the picture divided
+// by the scale (a narrow picture's window is wider), else the first ones at
+// the scale, as far as the client reaches (a window held to the screen).
+struct SourceSpan {
+  int first;
+  int count;
+};
+
+SourceSpan ShownSpan(int pictureExtent, int clientExtent, int scale) {
+  if (clientExtent >= pictureExtent / scale) return {0, pictureExtent};
+  return {0, clientExtent * scale};
+}
+
 void DrawDib(ViewState* view, const PackedDib* dib) {
   const BITMAPINFOHEADER& header = dib->Header->bmiHeader;
   const DisplaySettings& display = view->Settings->Display;
   const bool ownSize = display.Columns == header.biWidth && display.Rows == header.biHeight;
+  const int scale = Scale < 1 ? 1 : Scale;
+  const SourceSpan across = ShownSpan(header.biWidth, display.Columns, scale);
+  SourceSpan down = ShownSpan(header.biHeight, display.Rows, scale);
+  // The DIB is bottom-up: its source rectangle is counted from the last row.
+  down.first = header.biHeight - down.first - down.count;
+  auto stretch = [&](HDC dc) {
+    SetStretchBltMode(dc, COLORONCOLOR);
+    StretchDIBits(dc, 0, 0, display.Columns, display.Rows, across.first, down.first, across.count, down.count,
+                  dib->Bits, dib->Header, DIB_RGB_COLORS, SRCCOPY);
+  };
   if (Scale <= 1 && ownSize) {
     SetDIBitsToDevice(view->WindowDC, 0, 0, static_cast<DWORD>(header.biWidth), static_cast<DWORD>(header.biHeight), 0,
                       0, 0, static_cast<UINT>(header.biHeight), dib->Bits, dib->Header, DIB_RGB_COLORS);
   } else {
-    SetStretchBltMode(view->WindowDC, COLORONCOLOR);
-    StretchDIBits(view->WindowDC, 0, 0, display.Columns, display.Rows, 0, 0, header.biWidth, header.biHeight,
-                  dib->Bits, dib->Header, DIB_RGB_COLORS, SRCCOPY);
+    stretch(view->WindowDC);
   }
-  if (view->OffscreenDC != nullptr) {
-    SetStretchBltMode(view->OffscreenDC, COLORONCOLOR);
-    StretchDIBits(view->OffscreenDC, 0, 0, display.Columns, display.Rows, 0, 0, header.biWidth, header.biHeight,
-                  dib->Bits, dib->Header, DIB_RGB_COLORS, SRCCOPY);
-  }
+  if (view->OffscreenDC != nullptr) stretch(view->OffscreenDC);
 }
 
 // One drawing of the current picture; false when it could not be converted.

@@ -74,7 +74,7 @@ void ReducedPictureSize(int* width, int* height) {
 }
 
 void CheckWindowFit(HWND window) {
-  if (CurrentPicture == nullptr) return;
+  if (CurrentPicture == nullptr || State.FullScreen) return;
   int width = 0;
   int height = 0;
   ReducedPictureSize(&width, &height);
@@ -83,7 +83,30 @@ void CheckWindowFit(HWND window) {
   if (Width(client) != width || Height(client) != height) FitWindowToPicture(window);
 }
 
+namespace {
+
+RECT WorkArea() {
+  RECT area{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
+  return area;
+}
+
+// The window keeps its top-left corner unless that would carry it past the
+// work area; a window larger than the work area is held to it, so every
+// part of it can be seen and reached.
+void PlaceWithin(HWND window, const RECT& frame, int width, int height) {
+  RECT area = WorkArea();
+  width = std::min(width, Width(area));
+  height = std::min(height, Height(area));
+  int left = std::max(std::min<int>(frame.left, area.right - width), area.left);
+  int top = std::max(std::min<int>(frame.top, area.bottom - height), area.top);
+  SetWindowPos(window, nullptr, left, top, width, height, kFitFlags);
+}
+
+}  // namespace
+
 void FitWindowToPicture(HWND window) {
+  if (State.FullScreen) return;
   int width = 0;
   int height = 0;
   ReducedPictureSize(&width, &height);
@@ -96,7 +119,7 @@ void FitWindowToPicture(HWND window) {
   int frameWidth = std::max(width + 2 * GetSystemMetrics(SM_CXBORDER), GetSystemMetrics(SM_CXMIN));
   int frameHeight = height + GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYBORDER) +
                     GetSystemMetrics(SM_CYMENU);
-  SetWindowPos(window, nullptr, frame.left, frame.top, frameWidth, frameHeight, kFitFlags);
+  PlaceWithin(window, frame, frameWidth, frameHeight);
 
   // The menu bar may take more or less room than one line.
   RECT client{};
@@ -104,7 +127,7 @@ void FitWindowToPicture(HWND window) {
   GetClientRect(window, &client);
   if (Height(client) == height) return;
   frameHeight = Height(frame) - Height(client) + height;
-  SetWindowPos(window, nullptr, frame.left, frame.top, frameWidth, frameHeight, kFitFlags);
+  PlaceWithin(window, frame, frameWidth, frameHeight);
 }
 
 // --- command table

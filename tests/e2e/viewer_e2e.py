@@ -329,12 +329,13 @@ def check_space_stops_drawing(session):
     small = write_bmp(session.path("small.bmp"), 120, 80, lambda x, y: (0, 0, 0))
     large = write_striped_bmp(session.path("large.bmp"), 3000, 2400)
     session.start("--display=palette16", "-d1", small, large)
+    window = main_window(session, small)
+    menu = client_of(window, 80)
     window = main_window(session, large)  # the title changes just before the drawing starts
     keys(window, "space")
     time.sleep(2)
-    # The window is larger than the screen: look at the part the screen shows.
     left, top, _, _ = geometry(window)
-    top += client_of(window, 2400)
+    top += menu
     first = drawn_rows(Screenshot("root"), left, top, 900)
     time.sleep(2)
     second = drawn_rows(Screenshot("root"), left, top, 900)
@@ -342,6 +343,50 @@ def check_space_stops_drawing(session):
         raise Failure("nothing of the picture was drawn")
     if second != first or second >= 900:
         raise Failure("the drawing went on after space: %d rows, then %d" % (first, second))
+
+
+def striped_colour(x, y):
+    """The colour write_striped_bmp gives column x (blue, green, red stored in that order)."""
+    return (((3 * x + 2) * 7) % 256, ((3 * x + 1) * 7) % 256, (3 * x * 7) % 256)
+
+
+def screen_size():
+    size = re.search(r"dimensions:\s+(\d+)x(\d+)", run("xdpyinfo"))
+    return int(size.group(1)), int(size.group(2))
+
+
+def check_larger_than_the_screen(session):
+    """A picture larger than the screen: the window stays on the screen, whole, and its client shows the
+    top-left part of the picture."""
+    small = write_bmp(session.path("small.bmp"), 120, 80, lambda x, y: (0, 0, 0))
+    large = write_striped_bmp(session.path("large.bmp"), 2000, 1500)
+    session.start("-d1", small, large)
+    window = main_window(session, small)
+    menu = client_of(window, 80)
+    window = main_window(session, large)
+    screen_width, screen_height = screen_size()
+
+    def on_screen():
+        left, top, width, height = geometry(window)
+        return left >= 0 and top >= 0 and left + width <= screen_width and top + height <= screen_height
+
+    if not eventually(on_screen, 5):
+        raise Failure("the window %s goes past the %dx%d screen" % (geometry(window), screen_width, screen_height))
+    _, _, width, height = geometry(window)
+    client_height = height - menu
+    if width < screen_width // 2 or client_height < screen_height // 2:
+        raise Failure("the window %dx%d does not use the screen" % (width, height))
+
+    def shows_top_left():
+        shot = Screenshot(window)
+        points = [(x, y) for x in (0, 1, 2, 333, width - 1) for y in (0, client_height // 2, client_height - 1)]
+        return all(shot.pixel(x, menu + y) == striped_colour(x, y) for x, y in points)
+
+    if not eventually(shows_top_left, 20):
+        raise Failure("the client does not show the top-left part of the picture")
+    time.sleep(1)
+    if not on_screen():
+        raise Failure("the window moved past the screen: %s" % (geometry(window),))
 
 
 def windows_named(name):
@@ -447,6 +492,7 @@ CHECKS = {
     "refused_picture_one_box": check_refused_picture_one_box,
     "failed_start_status": check_failed_start_status,
     "keys": check_keys,
+    "larger_than_the_screen": check_larger_than_the_screen,
 }
 
 
