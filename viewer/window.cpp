@@ -258,7 +258,27 @@ LRESULT Smaller(HWND window) {
   return 0;
 }
 
-LRESULT Leave(HWND window) { return Exit(window); }
+// The picture at the top left of the whole screen, without frame or menu
+// bar; leaving gives the window its place back, fitted to the picture shown
+// now. Either way it is drawn again on the new client.
+LRESULT FullScreen(HWND window) {
+  bool on = !State.FullScreen;
+  State.FullScreen = on;
+  State.View.FullScreen = on;
+  if (!SetWindowFullScreen(window, on ? TRUE : FALSE)) {
+    State.FullScreen = State.View.FullScreen = !on;
+    return 0;
+  }
+  if (!on) {
+    State.LastFittedWidth = State.LastFittedHeight = -1;
+    CheckWindowFit(window);
+  }
+  PostMessageA(window, ShowPictureMessage, 0, 0);
+  return 0;
+}
+
+// Escape leaves full screen first, and quits from the window.
+LRESULT Leave(HWND window) { return State.FullScreen ? FullScreen(window) : Exit(window); }
 
 // A command that frees or replaces the picture, the off-screen bitmap or the
 // palette under a running drawing waits for that drawing to end. Keys run
@@ -293,6 +313,7 @@ const CommandEntry kCommands[] = {
     {CmdLast, StepTo<HandStep::Last>, true, {VK_END}},
     {CmdLarger, Larger, true, {}, "+"},
     {CmdSmaller, Smaller, true, {}, "-"},
+    {CmdFullScreen, FullScreen, true, {VK_F11}, "f"},
     {CmdLeave, Leave, true, {VK_ESCAPE}},
 };
 

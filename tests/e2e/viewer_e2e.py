@@ -482,6 +482,43 @@ def check_keys(session):
         raise Failure("quitting ended with status %d" % program.returncode)
 
 
+def check_full_screen(session):
+    """f and F11 turn full screen on and off: the picture at the top left of the screen, the rest in the
+    window's colour; Escape leaves full screen first and quits only after."""
+    colour = (200, 30, 90)
+    picture = write_bmp(session.path("full.bmp"), 300, 200, lambda x, y: colour)
+    program = session.start("-d30", picture)
+    main = main_window(session, picture)
+    if not eventually(lambda: shows_picture(main, 300, 200, lambda x, y: colour, 13), 5):
+        raise Failure("the picture was not drawn")
+    fitted = geometry(main)[2:]
+    screen = screen_size()
+
+    def full_screen_shows_picture():
+        if geometry(main)[2:] != screen:
+            return False
+        shot = Screenshot("root")
+        inside = [shot.pixel(x, y) for x, y in ((0, 0), (299, 0), (0, 199), (299, 199), (150, 100))]
+        outside = [shot.pixel(x, y) for x, y in ((300, 0), (0, 200), (screen[0] - 1, screen[1] - 1))]
+        return all(p == colour for p in inside) and all(p == WHITE for p in outside)
+
+    for on, off in (("f", "F11"), ("F11", "f"), ("f", "Escape")):
+        keys(main, on)
+        if not eventually(full_screen_shows_picture, 5):
+            raise Failure("%s: the screen does not show the picture at its top left (window %s)"
+                          % (on, geometry(main)))
+        keys(main, off)
+        if not eventually(lambda: geometry(main)[2:] == fitted, 5):
+            raise Failure("%s: the window is %s, not back to %s" % (off, geometry(main)[2:], fitted))
+        if not eventually(lambda: shows_picture(main, 300, 200, lambda x, y: colour, 13), 5):
+            raise Failure("%s: the picture was not drawn again in the window" % off)
+        if program.poll() is not None:
+            raise Failure("%s ended the program" % off)
+    keys(main, "Escape")
+    if not eventually(lambda: program.poll() is not None, 5):
+        raise Failure("Escape out of full screen did not quit")
+
+
 CHECKS = {
     "first_picture": check_first_picture,
     "larger_than_the_first_window": check_larger_than_the_first_window,
@@ -493,6 +530,7 @@ CHECKS = {
     "failed_start_status": check_failed_start_status,
     "keys": check_keys,
     "larger_than_the_screen": check_larger_than_the_screen,
+    "full_screen": check_full_screen,
 }
 
 
