@@ -5,7 +5,7 @@
 //   command table     {id, run, replacesPicture, keys, characters} for every command
 //   drawing guard     messages that arrive while a drawing runs
 //   palette messages  realising the window palette
-//   drops             files dropped on the window
+//   drops             files dropped on the window, and names a second start hands over
 //   the procedure     creation, destruction, size, paint, keys, mouse, wheel, timer
 #include "viewer/window.h"
 
@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 #include "exec/memory.h"
 #include "exec/report.h"
@@ -32,6 +33,7 @@
 #include "viewer/file_list.h"
 #include "viewer/identifiers.h"
 #include "viewer/show.h"
+#include "viewer/startup.h"
 #include "viewer/state.h"
 
 // --- the window
@@ -492,6 +494,36 @@ void AddDroppedFiles(HWND window, HDROP drop) {
   UpdateMenus(window);
 }
 
+// The names a second start handed over join the list as dropped names do,
+// and a show that is not running starts from the first of them. The data
+// is valid only while the message is handled, so the names are added at
+// once; the show's first step waits for a running drawing as Continue does.
+LRESULT TakeHandedNames(HWND window, const COPYDATASTRUCT* data) {
+  if (data == nullptr || data->dwData != kHandedNamesTag || data->lpData == nullptr) return 0;
+  const char* at = static_cast<const char*>(data->lpData);
+  const char* end = at + data->cbData;
+  FileEntry* last = LastEntry();
+  while (at < end) {
+    std::size_t length = strnlen(at, static_cast<std::size_t>(end - at));
+    std::string name(at, length);
+    at += length + 1;
+    if (name.empty()) continue;
+    if (name.size() >= static_cast<std::size_t>(kWorkNameSize)) {
+      ShowError(window, kNameTooLong);
+      break;
+    }
+    if (!AddName(window, name.c_str())) break;
+  }
+  UpdateMenus(window);
+  FileEntry* first = last != nullptr ? NextEntry(last) : FirstEntry();
+  if (!State.Running && first != nullptr) {
+    State.CurrentEntry = first;
+    State.PassCount = 0;
+    PostMessageA(window, WM_COMMAND, CmdContinue, 0);
+  }
+  return 1;
+}
+
 }  // namespace
 
 // --- the procedure
@@ -643,6 +675,8 @@ LRESULT MainWindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     case WM_DROPFILES:
       AddDroppedFiles(window, reinterpret_cast<HDROP>(wParam));
       return 0;
+    case WM_COPYDATA:
+      return TakeHandedNames(window, reinterpret_cast<const COPYDATASTRUCT*>(lParam));
     case WM_PALETTECHANGED:
       if (reinterpret_cast<HWND>(wParam) == window) return 0;
       return RealizeWindowPalette(window);

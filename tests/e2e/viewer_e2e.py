@@ -149,10 +149,10 @@ class Session:
     def path(self, name):
         return os.path.join(self.work, name)
 
-    def start(self, *arguments):
-        self.log = open(self.path("vistrel.log"), "w")
+    def start(self, *arguments, cwd=None):
+        self.log = open(self.path("vistrel.log"), "a")
         program = subprocess.Popen([self.vistrel, *arguments], env=self.environment, stdout=self.log,
-                                   stderr=subprocess.STDOUT)
+                                   stderr=subprocess.STDOUT, cwd=cwd)
         self.processes.append(program)
         return program
 
@@ -519,6 +519,45 @@ def check_full_screen(session):
         raise Failure("Escape out of full screen did not quit")
 
 
+def check_second_start(session):
+    """A second start while the first shows its empty window hands its pictures to the first, which shows
+    them as a show, and ends with status 0; so does a start from another directory with a relative name."""
+    colour = (30, 160, 220)
+    os.mkdir(session.path("pics"))
+    picture = write_bmp(session.path("pics/second.bmp"), 200, 150, lambda x, y: colour)
+    first = session.start("-d30")
+    main = main_window(session, "Vistrel")
+    second = session.start("second.bmp", cwd=session.path("pics"))
+    if not eventually(lambda: second.poll() is not None, 10):
+        raise Failure("the second start did not end")
+    if second.returncode != 0:
+        raise Failure("the second start ended with status %d" % second.returncode)
+    if not eventually(lambda: window_name(main) == picture, 5):
+        raise Failure("the first window shows %r, not the picture handed over" % window_name(main))
+    if not eventually(lambda: shows_picture(main, 200, 150, lambda x, y: colour, 9), 5):
+        raise Failure("the picture handed over was not drawn")
+    if len(windows_named(picture)) != 1 or first.poll() is not None:
+        raise Failure("not one window")
+
+
+def check_simultaneous_starts(session):
+    """Two starts at the same instant never make two windows: one ends, the other shows the window."""
+    for round in range(20):
+        pair = [session.start(), session.start()]
+        ended = eventually(lambda: [p for p in pair if p.poll() is not None], 10)
+        time.sleep(0.3)
+        windows = windows_named("Vistrel")
+        if len(ended) != 1 or len(windows) != 1:
+            raise Failure("round %d: %d windows, %d of the two starts ended" % (round, len(windows), len(ended)))
+        if ended[0].returncode != 0:
+            raise Failure("round %d: the second start ended with status %d" % (round, ended[0].returncode))
+        for program in pair:
+            if program.poll() is None:
+                program.kill()
+                program.wait()
+        eventually(lambda: not windows_named("Vistrel"), 5)
+
+
 CHECKS = {
     "first_picture": check_first_picture,
     "larger_than_the_first_window": check_larger_than_the_first_window,
@@ -531,6 +570,8 @@ CHECKS = {
     "keys": check_keys,
     "larger_than_the_screen": check_larger_than_the_screen,
     "full_screen": check_full_screen,
+    "second_start": check_second_start,
+    "simultaneous_starts": check_simultaneous_starts,
 }
 
 
