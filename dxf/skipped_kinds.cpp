@@ -1,7 +1,9 @@
 #include "dxf/skipped_kinds.h"
 
 #include <algorithm>
+#include <numeric>
 #include <string>
+#include <vector>
 
 #include "dxf/conversion.h"
 #include "dxf/status.h"
@@ -31,13 +33,18 @@ void CountSkipped(std::string_view kind) {
 void ForgetSkipped() { Conversion.skipped.clear(); }
 
 void ShowSkipped() {
-  auto kinds = Conversion.skipped;
+  const auto& kinds = Conversion.skipped;
   if (kinds.empty()) return;
-  std::stable_sort(kinds.begin(), kinds.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+  // Most first, ties in the order met (a sort that needs no spare memory).
+  std::vector<std::size_t> order(kinds.size());
+  std::iota(order.begin(), order.end(), std::size_t{0});
+  std::sort(order.begin(), order.end(), [&kinds](std::size_t a, std::size_t b) {
+    return kinds[a].second != kinds[b].second ? kinds[a].second > kinds[b].second : a < b;
+  });
   std::string text = "skipped:";
-  for (std::size_t i = 0; i < kinds.size(); ++i) {
+  for (std::size_t i = 0; i < order.size(); ++i) {
     text += i == 0 ? " " : ", ";
-    text += std::to_string(kinds[i].second) + " " + kinds[i].first;
+    text += std::to_string(kinds[order[i]].second) + " " + kinds[order[i]].first;
   }
   ShowStatus("%s", text.c_str());
 }
