@@ -38,8 +38,9 @@ void ShowSkipped() {
   // Most first, ties in the order met (a sort that needs no spare memory).
   std::vector<std::size_t> order(kinds.size());
   std::iota(order.begin(), order.end(), std::size_t{0});
-  std::sort(order.begin(), order.end(), [&kinds](std::size_t a, std::size_t b) {
-    return kinds[a].second != kinds[b].second ? kinds[a].second > kinds[b].second : a < b;
+  std::sort(order.begin(), order.end(), [](std::size_t a, std::size_t b) {
+    const auto& k = Conversion.skipped;
+    return k[a].second != k[b].second ? k[a].second > k[b].second : a < b;
   });
   std::string text = "skipped:";
   for (std::size_t i = 0; i < order.size(); ++i) {
