@@ -104,9 +104,10 @@ int ClientView::handle(int event) {
     }
     case FL_DND_ENTER:
     case FL_DND_DRAG:
-    case FL_DND_RELEASE: return Accepts(window_) && enabled ? 1 : 0;
+    case FL_DND_RELEASE: return Accepts(window_) ? 1 : 0;
     case FL_PASTE: {
-      if (!Accepts(window_) || !enabled) return 0;
+      // Under a modal dialog too: the core keeps the drop until the window is enabled.
+      if (!Accepts(window_)) return 0;
       std::string text(Fl::event_text() != nullptr ? Fl::event_text() : "",
                        static_cast<std::size_t>(std::max(0, Fl::event_length())));
       POINT point{Fl::event_x() - x(), Fl::event_y() - y()};
