@@ -302,14 +302,17 @@ void SetTopWindowFullScreen(HWND handle) {
       native->menuBar->hide();
   }
   if (core->fullScreen) {
-    // The client area follows whatever size the window manager gives.
+    // The client area follows whatever size the window manager gives: FLTK
+    // scales from the layout it last recorded, so this one is recorded.
     LayOut(*native, window->w(), window->h(), menu);
+    window->init_sizes();
     window->resizable(native->view);
     window->size_range(1, 1);
     window->fullscreen();
   } else {
     window->fullscreen_off(x, y, width, height);
     LayOut(*native, width, height, menu);
+    window->init_sizes();
     window->resizable(core->style & WS_THICKFRAME ? static_cast<Fl_Widget*>(native->view) : nullptr);
     FixSize(window, *core, width, height);
     ApplyFrameHints(handle);

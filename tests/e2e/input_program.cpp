@@ -105,13 +105,19 @@ int main(int argc, char** argv) {
   SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
   Say("workarea %ld %ld %ld %ld", area.left, area.top, area.right, area.bottom);
   DWORD style = WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
-  RECT rect{0, 0, 300, 200};
-  AdjustWindowRectEx(&rect, style, TRUE, 0);
-  HWND window = CreateWindowExA(WS_EX_ACCEPTFILES, "E2EInputClass", "E2E Input", style, 120, 140, rect.right - rect.left,
-                                rect.bottom - rect.top, nullptr, nullptr, platform::ProgramInstance(), nullptr);
+  // The window opens smaller and grows to its size at once, as a viewer
+  // fits its first picture.
+  RECT first{0, 0, 160, 120};
+  AdjustWindowRectEx(&first, style, TRUE, 0);
+  HWND window = CreateWindowExA(WS_EX_ACCEPTFILES, "E2EInputClass", "E2E Input", style, 120, 140,
+                                first.right - first.left, first.bottom - first.top, nullptr, nullptr,
+                                platform::ProgramInstance(), nullptr);
   if (window == nullptr) return 3;
   ShowWindow(window, SW_SHOWNORMAL);
   UpdateWindow(window);
+  RECT rect{0, 0, 300, 200};
+  AdjustWindowRectEx(&rect, style, TRUE, 0);
+  SetWindowPos(window, nullptr, 0, 0, rect.right - rect.left, rect.bottom - rect.top, SWP_NOMOVE | SWP_NOZORDER);
   Say("started");
   MSG msg;
   while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
