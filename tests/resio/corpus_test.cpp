@@ -249,19 +249,70 @@ const CorpusCase kRefusedSamples[] = {
     {"pcx/pillow/ossfuzz-4836216264589312.pcx", ""},
     {"pcx/pillow/pcx_overrun.bin", ""},
     {"pcx/pillow/pcx_overrun2.bin", ""},
-    // Every Truevision file carries an identification field, and the image-rs
-    // files are run-length coded: none is of the kind the probe takes.
-    {"tga/truevision/utc24.tga", "resio/LOADIMG 150 2026"},
-    {"tga/truevision/utc32.tga", "resio/LOADIMG 150 2026"},
-    {"tga/truevision/utc16.tga", "resio/LOADIMG 150 2026"},
-    {"tga/truevision/ucm8.tga", "resio/LOADIMG 150 2026"},
-    {"tga/truevision/ubw8.tga", "resio/LOADIMG 150 2026"},
-    {"tga/truevision/ctc24.tga", "resio/LOADIMG 150 2026"},
-    {"tga/truevision/ccm8.tga", "resio/LOADIMG 150 2026"},
-    {"tga/truevision/cbw8.tga", "resio/LOADIMG 150 2026"},
-    {"tga/image-rs-orientation/bottom_left.tga", "resio/LOADIMG 150 2026"},
-    {"tga/image-rs-orientation/top_right.tga", "resio/LOADIMG 150 2026"},
 };
+
+// The Truevision conformance files and image-rs's orientation files against
+// the reference pictures their project checks them with; the files without
+// a reference against one of the same picture.
+struct TgaSample {
+  const char* file;
+  const char* reference;  // in the corpus
+  int droppedBits;        // low bits of each channel the file does not hold
+};
+
+class TgaSamples : public ::testing::TestWithParam<TgaSample> {};
+
+Rgb HighBitsOf(Rgb c, int dropped) {
+  auto mask = static_cast<std::uint8_t>(0xFF << dropped);
+  return Rgb{static_cast<std::uint8_t>(c.r & mask), static_cast<std::uint8_t>(c.g & mask),
+             static_cast<std::uint8_t>(c.b & mask)};
+}
+
+TEST_P(TgaSamples, MatchTheirReference) {
+  const TgaSample& c = GetParam();
+  Loaded loaded = LoadCorpusFile(std::string("tga/") + c.file);
+  ASSERT_NE(loaded.picture, nullptr);
+  EXPECT_EQ(loaded.picture->TypeCode, 3);
+  std::vector<Rgb> pixels = ReadAll(*loaded.picture);
+  std::vector<Rgb> expected;
+  int width, height;
+  std::string reference = c.reference;
+  if (reference.ends_with(".png")) {
+    ReferencePicture png;
+    ASSERT_TRUE(ReadReferencePng(kCorpus + "/tga/" + reference, &png));
+    expected = png.pixels;
+    width = png.width;
+    height = png.height;
+  } else {
+    Loaded other = LoadCorpusFile("tga/" + reference);
+    ASSERT_NE(other.picture, nullptr);
+    expected = ReadAll(*other.picture);
+    width = other.picture->Width;
+    height = other.picture->Height;
+  }
+  ASSERT_EQ(loaded.picture->Width, width);
+  ASSERT_EQ(loaded.picture->Height, height);
+  std::size_t differing = 0;
+  for (std::size_t i = 0; i < pixels.size(); ++i)
+    differing += HighBitsOf(pixels[i], c.droppedBits) == HighBitsOf(expected[i], c.droppedBits) ? 0 : 1;
+  EXPECT_EQ(differing, 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, TgaSamples,
+    ::testing::Values(TgaSample{"truevision/utc24.tga", "truevision/reference/utc24.tga.png", 0},
+                      TgaSample{"truevision/utc32.tga", "truevision/reference/utc32.tga.png", 0},
+                      TgaSample{"truevision/ctc24.tga", "truevision/reference/ctc24.tga.png", 0},
+                      TgaSample{"truevision/ubw8.tga", "truevision/reference/ubw8.tga.png", 0},
+                      TgaSample{"truevision/cbw8.tga", "truevision/reference/cbw8.tga.png", 0},
+                      TgaSample{"truevision/utc16.tga", "truevision/utc24.tga", 3},
+                      TgaSample{"truevision/ucm8.tga", "truevision/utc24.tga", 3},
+                      TgaSample{"truevision/ccm8.tga", "truevision/ucm8.tga", 0},
+                      TgaSample{"image-rs-orientation/bottom_left.tga", "image-rs-orientation/reference/bottom_left.tga.png", 0},
+                      TgaSample{"image-rs-orientation/bottom_right.tga", "image-rs-orientation/reference/bottom_right.tga.png", 0},
+                      TgaSample{"image-rs-orientation/top_left.tga", "image-rs-orientation/reference/top_left.tga.png", 0},
+                      TgaSample{"image-rs-orientation/top_right.tga", "image-rs-orientation/reference/top_right.tga.png", 0}),
+    [](const auto& info) { return CaseName(info.param.file); });
 
 class RefusedSamples : public ::testing::TestWithParam<CorpusCase> {};
 

@@ -94,7 +94,9 @@ std::vector<Rgb> Fixture(int colours) {
 
 enum class Relation {
   Same,
-  RowsReversed,  // the TGA reader keeps file row order; netpbm honours the origin bit
+  // Five-bit channels: ours scale them to 0-255 with rounding, the tools by
+  // repeating the high bits; the high five bits agree.
+  FiveBitChannels,
   // Hold-and-modify components are held in 4 (or 6) bits and shown shifted
   // up; netpbm keeps the colour table's 8 bits and, when it modifies a
   // component, the low bits the held colour had. Only the high bits agree.
@@ -112,6 +114,22 @@ struct CrossCase {
 };
 
 std::string ImageMagick() { return access("/usr/bin/convert", X_OK) == 0 ? "/usr/bin/convert" : "convert"; }
+
+// ffmpeg writing one picture of the pixel format with the encoder to
+// standard output, and reading one back as PPM.
+std::vector<std::string> Ffmpeg(const char* pixelFormat, const char* encoder) {
+  return {"ffmpeg", "-v", "error", "-i", "IN", "-pix_fmt", pixelFormat, "-f", "image2pipe", "-c:v", encoder, "-"};
+}
+std::vector<std::string> FfmpegReader(const char* decoder) {
+  return {"ffmpeg", "-v", "error", "-f", "image2pipe", "-c:v", decoder, "-i", "IN",
+          "-pix_fmt", "rgb24", "-f", "image2pipe", "-c:v", "ppm", "-"};
+}
+// Pillow reading the picture as RGB, written as PPM.
+std::vector<std::string> Pillow() {
+  return {"/usr/bin/python3", "-c",
+          "import sys; from PIL import Image; Image.open(sys.argv[1]).convert('RGB').save(sys.stdout.buffer, 'PPM')",
+          "IN"};
+}
 
 class CrossCheck : public ::testing::TestWithParam<CrossCase> {
  protected:
@@ -135,7 +153,7 @@ TEST_P(CrossCheck, DecodesToThePixelsOfTheToolsOwnReader) {
     if (a == "IN") a = source;
   std::vector<std::string> reader = c.reader;
   for (std::string& a : reader)
-    if (a == "IN") a = picture;
+    if (a == "IN" || a.ends_with(":IN")) a = a.substr(0, a.size() - 2) + picture;  // "tga:IN" names the kind
   ASSERT_EQ(RunTool(maker, maker.back() == source ? "" : source, picture), 0);
   ASSERT_EQ(RunTool(reader, reader.back() == picture ? "" : picture, decoded), 0);
   Pnm theirs;
@@ -152,12 +170,15 @@ TEST_P(CrossCheck, DecodesToThePixelsOfTheToolsOwnReader) {
   for (int y = 0; y < theirs.height; ++y) {
     for (int x = 0; x < theirs.width; ++x) {
       Rgb mine = ours[static_cast<std::size_t>(y * theirs.width + x)];
-      int theirY = c.relation == Relation::RowsReversed ? theirs.height - 1 - y : y;
-      Rgb their = theirs.pixels[static_cast<std::size_t>(theirY * theirs.width + x)];
+      Rgb their = theirs.pixels[static_cast<std::size_t>(y * theirs.width + x)];
       if (c.relation == Relation::HoldAndModify4 || c.relation == Relation::HoldAndModify6) {
         int bits = c.relation == Relation::HoldAndModify4 ? 4 : 6;
         EXPECT_EQ(mine, HighBits(mine, bits));
         their = HighBits(their, bits);
+      }
+      if (c.relation == Relation::FiveBitChannels) {
+        mine = HighBits(mine, 5);
+        their = HighBits(their, 5);
       }
       differing += mine == their ? 0 : 1;
     }
@@ -187,7 +208,23 @@ INSTANTIATE_TEST_SUITE_P(
         CrossCase{"pcx_8_bits_forced", 16, {"ppmtopcx", "-8bit", "IN"}, {"pcxtoppm", "IN"}},
         CrossCase{"pcx_256_colours", 256, {"ppmtopcx", "IN"}, {"pcxtoppm", "IN"}},
         // Read from standard input, so that no identification field is written.
-        CrossCase{"tga_24_bits", 0, {"pamtotga", "-rgb", "-norle"}, {"tgatoppm", "IN"}, Relation::RowsReversed},
+        CrossCase{"tga_24_bits", 0, {"pamtotga", "-rgb", "-norle"}, {"tgatoppm", "IN"}},
+        CrossCase{"tga_24_bits_run_length", 0, {"pamtotga", "-rgb"}, {"tgatoppm", "IN"}},
+        CrossCase{"tga_colour_mapped", 256, {"pamtotga", "-cmap", "-norle"}, {"tgatoppm", "IN"}},
+        CrossCase{"tga_colour_mapped_run_length", 256, {"pamtotga", "-cmap"}, {"tgatoppm", "IN"}},
+        CrossCase{"tga_grey", 0, {"pamtotga", "-mono", "-norle"}, {"tgatoppm", "IN"}},
+        CrossCase{"tga_grey_run_length", 0, {"pamtotga", "-mono"}, {"tgatoppm", "IN"}},
+        CrossCase{"tga_imagemagick_run_length", 0, {ImageMagick(), "IN", "-compress", "RLE", "tga:-"},
+                  {ImageMagick(), "tga:IN", "-auto-orient", "ppm:-"}},
+        CrossCase{"tga_imagemagick_grey", 0, {ImageMagick(), "IN", "-type", "Grayscale", "tga:-"},
+                  {ImageMagick(), "tga:IN", "-auto-orient", "ppm:-"}},
+        CrossCase{"tga_imagemagick_palette", 256, {ImageMagick(), "IN", "-type", "Palette", "tga:-"},
+                  {ImageMagick(), "tga:IN", "-auto-orient", "ppm:-"}},
+        CrossCase{"tga_imagemagick_read_by_pillow", 0, {ImageMagick(), "IN", "-compress", "RLE", "tga:-"}, Pillow()},
+        CrossCase{"tga_ffmpeg_rgb555", 0, Ffmpeg("rgb555le", "targa"), FfmpegReader("targa"), Relation::FiveBitChannels},
+        CrossCase{"tga_ffmpeg_pal8", 256, Ffmpeg("pal8", "targa"), FfmpegReader("targa")},
+        CrossCase{"tga_ffmpeg_grey", 0, Ffmpeg("gray", "targa"), FfmpegReader("targa")},
+        CrossCase{"tga_ffmpeg_read_by_pillow", 0, Ffmpeg("bgra", "targa"), Pillow()},
         CrossCase{"ilbm_16_colours", 16, {"ppmtoilbm", "IN"}, {"ilbmtoppm", "IN"}},
         CrossCase{"ilbm_16_colours_compressed", 16, {"ppmtoilbm", "-compress", "IN"}, {"ilbmtoppm", "IN"}},
         CrossCase{"ilbm_16_colours_uncompressed", 16, {"ppmtoilbm", "-nocompress", "IN"}, {"ilbmtoppm", "IN"}},
