@@ -14,12 +14,12 @@
 #include <cstring>
 
 #include "exec/memory.h"
+#include "resio/bgr_rows.h"
 #include "resio/file_io.h"
 #include "resio/large_pages.h"
 #include "resio/picture_size.h"
 #include "resio/readers.h"
 #include "resio/tga_origin.h"
-#include "resio/tga_rows.h"
 
 namespace {
 
@@ -72,10 +72,6 @@ int ProbeTga(std::FILE* file) {
   return ReadFileStart(file, head, sizeof head) && ReadableHeader(head);
 }
 
-#if !defined(__SSE2__)
-std::size_t ConvertPixelFours(const std::uint8_t*, std::uint8_t*, std::size_t) { return 0; }
-#endif
-
 namespace {
 
 // ---- pixels -----------------------------------------------------------------
@@ -104,11 +100,6 @@ Rgb0 FromFiveBits(unsigned word) {
          Rgb0{kFiveBitLevels[word & 31]} << 16;
 }
 
-// Stored blue, green, red to red, green, blue, 0, a word at a time: the
-// word read is blue | green << 8 | red << 16 | x << 24, and swapping the
-// bytes of it shifted up by 8 gives red | green << 8 | blue << 16.
-Rgb0 Reordered(std::uint32_t stored) { return __builtin_bswap32(stored << 8); }
-
 // One stored pixel (or colour-map entry) of `bits` bits.
 Rgb0 FromStored(const std::uint8_t* p, unsigned bits) {
   switch (bits) {
@@ -127,34 +118,10 @@ struct PixelKind {
   const Rgb0* map;       // 256 colours by index, for colour-mapped pictures
 };
 
-template <int BytesPerPixel>
-void ConvertTrueColour(const std::uint8_t* from, std::uint8_t* to, std::size_t width) {
-  if constexpr (BytesPerPixel == 4) {
-    std::size_t done = ConvertPixelFours(from, to, width);
-    from += 4 * done;
-    to += 4 * done;
-    width -= done;
-  }
-  // A 3-byte pixel's word reaches into the next pixel; the last one is
-  // taken byte by byte so that nothing past the row is read.
-  std::size_t whole = BytesPerPixel == 4 ? width : width - 1;
-  for (std::size_t x = 0; x < whole; ++x, from += BytesPerPixel, to += 4) {
-    std::uint32_t stored;
-    std::memcpy(&stored, from, 4);
-    Rgb0 rgb = Reordered(stored);
-    std::memcpy(to, &rgb, 4);
-  }
-  if (whole < width) {
-    Rgb0 rgb = FromStored(from, 24);
-    std::memcpy(to, &rgb, 4);
-  }
-}
-
 // A row of stored pixels into a row of the picture.
 void ConvertRow(const PixelKind& kind, const std::uint8_t* from, std::uint8_t* to, std::size_t width) {
   if (width == 0) return;
-  if (kind.kind == kTrueColour && kind.bits == 24) return ConvertTrueColour<3>(from, to, width);
-  if (kind.kind == kTrueColour && kind.bits == 32) return ConvertTrueColour<4>(from, to, width);
+  if (kind.kind == kTrueColour && kind.bits >= 24) return ConvertBgrRow(from, to, width, kind.bits / 8);
   for (std::size_t x = 0; x < width; ++x, from += kind.bytes, to += 4) {
     Rgb0 rgb;
     if (kind.kind == kColourMapped)

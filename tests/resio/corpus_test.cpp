@@ -17,6 +17,8 @@ const std::string kCorpus = ORVO_CORPUS_DIR;
 Loaded LoadCorpusFile(const std::string& relative) { return LoadBytes(ReadFileBytes(kCorpus + "/" + relative)); }
 
 // What a file gives: "=name.png" loads and matches that reference picture,
+// "~name.png" matches it within 1 in each channel (channels of more bits
+// than the reference's 8, which writers and readers round differently),
 // "loads" loads (no reference fits what the readers decide), a place is the
 // refusal raised, and "" a refusal without a report.
 struct CorpusCase {
@@ -25,9 +27,8 @@ struct CorpusCase {
 };
 
 const char* const kHeaderSize = "resio/LOADBMP 547 2026";
-const char* const kBitFields = "resio/LOADBMP 390 2026";
 const char* const kBitCount = "resio/LOADBMP 413 2026";
-const char* const kRle4 = "resio/LOADBMP 201 2026";
+const char* const kCompression = "resio/LOADBMP 390 2026";  // JPEG, PNG, OS/2 Huffman and RLE24
 
 const CorpusCase kBmpSuite[] = {
     {"g/pal1.bmp", "=pal1.png"},
@@ -35,7 +36,7 @@ const CorpusCase kBmpSuite[] = {
     {"g/pal1bg.bmp", "=pal1bg.png"},
     {"g/pal4.bmp", "=pal4.png"},
     {"g/pal4gs.bmp", "=pal4gs.png"},
-    {"g/pal4rle.bmp", kRle4},
+    {"g/pal4rle.bmp", "=pal4.png"},
     {"g/pal8.bmp", "=pal8.png"},
     {"g/pal8-0.bmp", "=pal8.png"},
     {"g/pal8gs.bmp", "=pal8gs.png"},
@@ -46,22 +47,22 @@ const CorpusCase kBmpSuite[] = {
     {"g/pal8topdown.bmp", "=pal8.png"},
     {"g/pal8nonsquare.bmp", "=pal8nonsquare-e.png"},
     {"g/pal8os2.bmp", "=pal8.png"},
-    {"g/pal8v4.bmp", kHeaderSize},
-    {"g/pal8v5.bmp", kHeaderSize},
+    {"g/pal8v4.bmp", "=pal8.png"},
+    {"g/pal8v5.bmp", "=pal8.png"},
     {"g/rgb16.bmp", "=rgb16.png"},
-    {"g/rgb16bfdef.bmp", kBitFields},
-    {"g/rgb16-565.bmp", kBitFields},
-    {"g/rgb16-565pal.bmp", kBitFields},
+    {"g/rgb16bfdef.bmp", "=rgb16.png"},
+    {"g/rgb16-565.bmp", "=rgb16-565.png"},
+    {"g/rgb16-565pal.bmp", "=rgb16-565.png"},
     {"g/rgb24.bmp", "=rgb24.png"},
     {"g/rgb24pal.bmp", "=rgb24.png"},
     {"g/rgb32.bmp", "=rgb24.png"},
-    {"g/rgb32bfdef.bmp", kBitFields},
-    {"g/rgb32bf.bmp", kBitFields},
+    {"g/rgb32bfdef.bmp", "=rgb24.png"},
+    {"g/rgb32bf.bmp", "=rgb24.png"},
     {"q/pal1p1.bmp", "=pal1p1.png"},
     {"q/pal2.bmp", kBitCount},
     {"q/pal2color.bmp", kBitCount},
-    {"q/pal4rletrns.bmp", kRle4},
-    {"q/pal4rlecut.bmp", kRle4},
+    {"q/pal4rletrns.bmp", "=pal4rletrns-0.png"},
+    {"q/pal4rlecut.bmp", "=pal4rlecut-0.png"},
     {"q/pal8rletrns.bmp", "=pal8rletrns-0.png"},  // skipped pixels show entry 0
     {"q/pal8rlecut.bmp", "=pal8rlecut-0.png"},
     {"q/pal8offs.bmp", "=pal8.png"},
@@ -69,37 +70,36 @@ const CorpusCase kBmpSuite[] = {
     {"q/pal8os2-sz.bmp", "=pal8.png"},
     {"q/pal8os2-hs.bmp", "=pal8.png"},
     {"q/pal8os2sp.bmp", "=pal8.png"},
-    {"q/pal8os2v2.bmp", kHeaderSize},
-    {"q/pal8os2v2-16.bmp", kHeaderSize},
-    {"q/pal8os2v2-sz.bmp", kHeaderSize},
+    {"q/pal8os2v2.bmp", "=pal8.png"},
+    {"q/pal8os2v2-16.bmp", "=pal8.png"},
+    {"q/pal8os2v2-sz.bmp", "=pal8.png"},
     {"q/pal8os2v2-40sz.bmp", "=pal8.png"},
-    {"q/rgb24rle24.bmp", kHeaderSize},
-    {"q/pal1huffmsb.bmp", kHeaderSize},
+    {"q/rgb24rle24.bmp", kCompression},
+    {"q/pal1huffmsb.bmp", kCompression},
     {"q/rgb16faketrns.bmp", "=rgb16.png"},
-    {"q/rgb16-231.bmp", kBitFields},
-    {"q/rgb16-3103.bmp", kBitFields},
-    {"q/rgba16-4444.bmp", kHeaderSize},
-    {"q/rgba16-5551.bmp", kHeaderSize},
-    {"q/rgba16-1924.bmp", kHeaderSize},
+    {"q/rgb16-231.bmp", "=rgb16-231.png"},
+    {"q/rgb16-3103.bmp", "=rgb16-3103.png"},
+    {"q/rgba16-4444.bmp", "=rgba16-4444.png"},
+    {"q/rgba16-5551.bmp", "=rgba16-5551.png"},
+    {"q/rgba16-1924.bmp", "=rgba16-1924.png"},
     {"q/rgb24largepal.bmp", "=rgb24.png"},
-    {"q/rgb24prof.bmp", kHeaderSize},
-    {"q/rgb24prof2.bmp", kHeaderSize},
-    {"q/rgb24lprof.bmp", kHeaderSize},
-    {"q/rgb24jpeg.bmp", kHeaderSize},
-    {"q/rgb24png.bmp", kHeaderSize},
-    {"q/rgb32h52.bmp", kHeaderSize},
-    {"q/rgb32-xbgr.bmp", kHeaderSize},
+    {"q/rgb24prof.bmp", "=rgb24.png"},
+    {"q/rgb24prof2.bmp", "loads"},  // its colour profile, which swaps red and green back, is not applied
+    {"q/rgb24lprof.bmp", "=rgb24.png"},
+    {"q/rgb24jpeg.bmp", kCompression},
+    {"q/rgb24png.bmp", kCompression},
+    {"q/rgb32h52.bmp", "=rgb24.png"},
+    {"q/rgb32-xbgr.bmp", "=rgb24.png"},
     {"q/rgb32fakealpha.bmp", "=rgb24.png"},
-    {"q/rgb32-111110.bmp", kBitFields},
-    {"q/rgb32-7187.bmp", kBitFields},
-    {"q/rgba32-1.bmp", kHeaderSize},
-    {"q/rgba32-2.bmp", kHeaderSize},
-    {"q/rgba32-1010102.bmp", kHeaderSize},
-    {"q/rgba32-81284.bmp", kHeaderSize},
-    {"q/rgba32-61754.bmp", kHeaderSize},
-    // Compression 6 with the 40-byte header is read as uncompressed data.
-    {"q/rgba32abf.bmp", "loads"},
-    {"q/rgba32h56.bmp", kHeaderSize},
+    {"q/rgb32-111110.bmp", "~rgb24.png"},
+    {"q/rgb32-7187.bmp", "~rgb32-7187.png"},
+    {"q/rgba32-1.bmp", "=rgba32.png"},
+    {"q/rgba32-2.bmp", "=rgba32.png"},
+    {"q/rgba32-1010102.bmp", "=rgba32-1010102.png"},
+    {"q/rgba32-81284.bmp", "~rgba32-81284.png"},
+    {"q/rgba32-61754.bmp", "~rgba32-61754.png"},
+    {"q/rgba32abf.bmp", "=rgba32.png"},
+    {"q/rgba32h56.bmp", "=rgba32.png"},
     {"q/rgba64.bmp", kBitCount},
     {"b/badbitcount.bmp", kBitCount},
     {"b/badbitssize.bmp", "=pal1.png"},
@@ -112,13 +112,13 @@ const CorpusCase kBmpSuite[] = {
     {"b/badrle.bmp", "loads"},  // runs past the block are clipped
     {"b/badrlebis.bmp", "loads"},
     {"b/badrleter.bmp", "loads"},
-    {"b/badrle4.bmp", kRle4},
-    {"b/badrle4bis.bmp", kRle4},
-    {"b/badrle4ter.bmp", kRle4},
+    {"b/badrle4.bmp", "loads"},
+    {"b/badrle4bis.bmp", "loads"},
+    {"b/badrle4ter.bmp", "loads"},
     {"b/badwidth.bmp", ""},
     {"b/pal8badindex.bmp", "loads"},  // indices past the stored table show black
     {"b/reallybig.bmp", ""},
-    {"b/rgb16-880.bmp", kBitFields},
+    {"b/rgb16-880.bmp", "=rgb16-880.png"},
     {"b/rletopdown.bmp", ""},
     {"b/shortfile.bmp", ""},
 };
@@ -145,7 +145,15 @@ TEST_P(BmpSuite, GivesItsOutcome) {
   ASSERT_EQ(loaded.picture->Width, reference.width);
   ASSERT_EQ(loaded.picture->Height, reference.height);
   std::size_t differing = 0;
-  for (std::size_t i = 0; i < pixels.size(); ++i) differing += pixels[i] == reference.pixels[i] ? 0 : 1;
+  // Alpha is not used: a pixel the reference makes fully transparent shows
+  // the file's colour, which the reference does not keep.
+  bool near = outcome[0] == '~';
+  auto close = [near](std::uint8_t a, std::uint8_t b) { return a == b || (near && (a + 1 == b || b + 1 == a)); };
+  for (std::size_t i = 0; i < pixels.size(); ++i) {
+    const Rgb &mine = pixels[i], &theirs = reference.pixels[i];
+    bool same = close(mine.r, theirs.r) && close(mine.g, theirs.g) && close(mine.b, theirs.b);
+    differing += same || reference.transparent[i] ? 0 : 1;
+  }
   EXPECT_EQ(differing, 0u);
 }
 

@@ -66,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
         RecognitionCase{"form_ilbm", Text("FORM\xff\xff\xff\xffILBMjunk"), {Place("resio/READPICT", 346, ErrBadStructure)}},
         RecognitionCase{"form_other_type", Text("FORM\0\0\0\4PBM "), {kNoProbe}},
         // A failing BMP is never offered to the later readers.
-        RecognitionCase{"bmp_bad_header", BmpWithHeaderSize(108), {Place("resio/LOADBMP", 547, ErrUnsupported)}},
+        RecognitionCase{"bmp_bad_header", BmpWithHeaderSize(100), {Place("resio/LOADBMP", 547, ErrUnsupported)}},
         RecognitionCase{"pcx_version_1", PcxStart(1), {kNoProbe}},
         RecognitionCase{"tiff_intel", Text(std::string("II*\0", 4) + "rest of it"), {Place("resio/LOADTIFF", 31, ErrUnsupported)}},
         RecognitionCase{"tiff_motorola", Text(std::string("MM\0*", 4) + "rest of it"), {kNoProbe}},
