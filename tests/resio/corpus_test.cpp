@@ -252,7 +252,6 @@ const CorpusCase kRefusedSamples[] = {
     {"ilbm/serenity/serenity.lbm", "resio/LOADIMG 150 2026"},
     {"ilbm/zigimg/sample-pbm.iff", "resio/LOADIMG 150 2026"},
     {"ilbm/zigimg/sample-8bit.acbm", "resio/LOADIMG 150 2026"},
-    {"pcx/zigimg/test-bpp24.pcx", "resio/LOADPCX 193 2026"},
     {"pcx/pillow/01r_00.pcx", ""},
     {"pcx/pillow/ossfuzz-4836216264589312.pcx", ""},
     {"pcx/pillow/pcx_overrun.bin", ""},
@@ -364,11 +363,35 @@ TEST(PcxSamples, LoadWithTheIndicesAndColoursTheirProjectsExpect) {
   ASSERT_NE(offset.picture, nullptr);
   EXPECT_EQ(offset.picture->Width, 447);
   EXPECT_EQ(offset.picture->Height, 144);
+  // Version 5, an empty header palette: black and white, as Pillow reads it.
+  for (const Rgb& c : ReadAll(*offset.picture)) ASSERT_TRUE(c == (Rgb{0, 0, 0}) || c == (Rgb{255, 255, 255}));
+  EXPECT_EQ(offset.picture->ColourTable[4], 255);
 
-  // Four bits in one plane are read as one bit plane: values 0 and 1 only.
+  // Four bits in one plane, two pixels a byte.
   Loaded packed4 = LoadCorpusFile("pcx/zigimg/test-bpp4.pcx");
   ASSERT_NE(packed4.picture, nullptr);
-  for (int x = 0; x < 27; ++x) EXPECT_LE(ReadAt(*packed4.picture, x, 5).result, 1);
+  const Picture& p4 = *packed4.picture;
+  EXPECT_EQ(ReadAt(p4, 0, 0).result, 1);
+  EXPECT_EQ(ReadAt(p4, 1, 0).result, 9);
+  EXPECT_EQ(ReadAt(p4, 2, 0).result, 0);
+  EXPECT_EQ(ReadAt(p4, 3, 0).result, 0);
+  EXPECT_EQ(ReadAt(p4, 4, 0).result, 4);
+  EXPECT_EQ(ReadAt(p4, 9, 14).result, 6);
+  EXPECT_EQ(ReadAt(p4, 25, 25).result, 7);
+  auto entry4 = [&p4](int i) { return Rgb{p4.ColourTable[4 * i], p4.ColourTable[4 * i + 1], p4.ColourTable[4 * i + 2]}; };
+  EXPECT_EQ(entry4(0), (Rgb{0x5e, 0x37, 0x97}));
+  EXPECT_EQ(entry4(15), (Rgb{0x60, 0xb5, 0x68}));
+
+  // Three planes of 8 bits: red, green, blue.
+  Loaded bpp24 = LoadCorpusFile("pcx/zigimg/test-bpp24.pcx");
+  ASSERT_NE(bpp24.picture, nullptr);
+  EXPECT_EQ(bpp24.picture->Depth, 24);
+  EXPECT_EQ(ReadAt(*bpp24.picture, 0, 0).rgb, (Rgb{0x34, 0x53, 0x9f}));
+  EXPECT_EQ(ReadAt(*bpp24.picture, 1, 0).rgb, (Rgb{0x32, 0x5b, 0x96}));
+  EXPECT_EQ(ReadAt(*bpp24.picture, 26, 0).rgb, (Rgb{0xa8, 0x5a, 0x78}));
+  EXPECT_EQ(ReadAt(*bpp24.picture, 0, 1).rgb, (Rgb{0x2e, 0x54, 0x99}));
+  EXPECT_EQ(ReadAt(*bpp24.picture, 26, 26).rgb, (Rgb{0x88, 0xb7, 0x55}));
+
 
   Loaded odd = LoadCorpusFile("pcx/pillow/odd_stride.pcx");
   ASSERT_NE(odd.picture, nullptr);

@@ -224,6 +224,17 @@ INSTANTIATE_TEST_SUITE_P(
         CrossCase{"pcx_packed_1_bit", 2, {"ppmtopcx", "-packed", "IN"}, {"pcxtoppm", "IN"}},
         CrossCase{"pcx_8_bits_forced", 16, {"ppmtopcx", "-8bit", "IN"}, {"pcxtoppm", "IN"}},
         CrossCase{"pcx_256_colours", 256, {"ppmtopcx", "IN"}, {"pcxtoppm", "IN"}},
+        CrossCase{"pcx_24_bits", 0, {"ppmtopcx", "-24bit", "IN"}, {"pcxtoppm", "IN"}},
+        CrossCase{"pcx_24_bits_default_for_many_colours", 0, {"ppmtopcx", "IN"}, {"pcxtoppm", "IN"}},
+        CrossCase{"pcx_packed_4_bits", 16, {"ppmtopcx", "-packed", "IN"}, {"pcxtoppm", "IN"}},
+        CrossCase{"pcx_2_planes", 4, {"ppmtopcx", "-planes=2", "IN"}, {"pcxtoppm", "IN"}},
+        CrossCase{"pcx_3_planes", 8, {"ppmtopcx", "-planes=3", "IN"}, {"pcxtoppm", "IN"}},
+        CrossCase{"pcx_24_bits_read_by_pillow", 0, {"ppmtopcx", "-24bit", "IN"}, Pillow()},
+        CrossCase{"pcx_ffmpeg_rgb24", 0, Ffmpeg("rgb24", "pcx"), FfmpegReader("pcx")},
+        CrossCase{"pcx_ffmpeg_pal8", 256, Ffmpeg("pal8", "pcx"), FfmpegReader("pcx")},
+        CrossCase{"pcx_ffmpeg_grey", 0, Ffmpeg("gray", "pcx"), FfmpegReader("pcx")},
+        CrossCase{"pcx_ffmpeg_mono", 2, Ffmpeg("monob", "pcx"), FfmpegReader("pcx")},
+        CrossCase{"pcx_imagemagick_24_bits", 0, {ImageMagick(), "IN", "pcx:-"}, {ImageMagick(), "pcx:IN", "ppm:-"}},
         // Read from standard input, so that no identification field is written.
         CrossCase{"tga_24_bits", 0, {"pamtotga", "-rgb", "-norle"}, {"tgatoppm", "IN"}},
         CrossCase{"tga_24_bits_run_length", 0, {"pamtotga", "-rgb"}, {"tgatoppm", "IN"}},
@@ -250,26 +261,5 @@ INSTANTIATE_TEST_SUITE_P(
         CrossCase{"ilbm_ham6", 0, {"ppmtoilbm", "-ham6", "IN"}, {"ilbmtoppm", "IN"}, Relation::HoldAndModify4, 0x800},
         CrossCase{"ilbm_ham8", 0, {"ppmtoilbm", "-ham8", "IN"}, {"ilbmtoppm", "IN"}, Relation::HoldAndModify6, 0x800}),
     [](const auto& info) { return std::string(info.param.what); });
-
-// Refusals the readers decide: netpbm reads these, the readers do not.
-TEST(CrossCheckRefusals, PackedFourBitAndTwentyFourBitPcx) {
-  ScratchDir dir;
-  std::string source = dir.Join("source.ppm");
-  std::string picture = dir.Join("picture.pcx");
-  WritePpm(source, Fixture(0));
-  ASSERT_EQ(RunTool({"ppmtopcx", source}, "", picture), 0);
-  RaisedErrors errors;
-  Loaded truecolour = LoadBytes(ReadFileBytes(picture));
-  EXPECT_EQ(truecolour.picture, nullptr);
-  EXPECT_EQ(errors.Places(), std::vector<std::string>{Place("resio/LOADPCX", 193, ErrUnsupported)});
-
-  // Four bits in one plane load as one bit plane: values 0 and 1.
-  WritePpm(source, Fixture(16));
-  ASSERT_EQ(RunTool({"ppmtopcx", "-packed", source}, "", picture), 0);
-  Loaded packed = LoadBytes(ReadFileBytes(picture));
-  ASSERT_NE(packed.picture, nullptr);
-  for (int y = 0; y < kHeight; ++y)
-    for (int x = 0; x < kWidth; ++x) ASSERT_LE(ReadAt(*packed.picture, x, y).result, 1);
-}
 
 }  // namespace
