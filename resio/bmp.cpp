@@ -43,7 +43,6 @@ constexpr int kHeaderSizeAt = 14;   // uint32: size of the information header
 // Windows information header, offsets from its start (its size field at 0).
 // The OS/2 2.x headers share the layout of its first 40 bytes; the 16-byte
 // one stops after the bit count, and what it leaves out counts as 0.
-constexpr std::uint32_t kWindowsHeaderSize = 40;
 constexpr std::uint32_t kLargestHeaderSize = 124;  // Windows V5
 constexpr int kWinWidthAt = 4;        // int32
 constexpr int kWinHeightAt = 8;       // int32, negative for rows stored top row first

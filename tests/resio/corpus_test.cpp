@@ -235,6 +235,36 @@ TEST(IlbmSamples, IndexedSamplesGiveTheExpectedIndicesAndPalette) {
   EXPECT_EQ(ehb.picture->FormatMode & 0x80, 0x80);
 }
 
+// The chunky and contiguous forms of the same FORM.
+TEST(IlbmSamples, PbmAndAcbmGiveTheExpectedIndicesAndPalette) {
+  Loaded pbm = LoadCorpusFile("ilbm/zigimg/sample-pbm.iff");
+  ASSERT_NE(pbm.picture, nullptr);
+  const Picture& p = *pbm.picture;
+  EXPECT_EQ(p.Width, 380);
+  EXPECT_EQ(p.Height, 133);
+  EXPECT_EQ(ReadAt(p, 0, 0).result, 0);
+  EXPECT_EQ(ReadAt(p, 141, 0).result, 58);
+  EXPECT_EQ(ReadAt(p, 0, 0).rgb, (Rgb{255, 255, 255}));
+  EXPECT_EQ(ReadAt(p, 141, 0).rgb, (Rgb{251, 209, 148}));
+
+  Loaded acbm = LoadCorpusFile("ilbm/zigimg/sample-8bit.acbm");
+  ASSERT_NE(acbm.picture, nullptr);
+  const Picture& a = *acbm.picture;
+  EXPECT_EQ(a.Width, 320);
+  EXPECT_EQ(a.Height, 200);
+  EXPECT_EQ(ReadAt(a, 141, 0).result, 0);
+  EXPECT_EQ(ReadAt(a, 15975 % 320, 15975 / 320).result, 6);
+  EXPECT_EQ((Rgb{a.ColourTable[0], a.ColourTable[1], a.ColourTable[2]}), (Rgb{204, 204, 204}));
+  EXPECT_EQ((Rgb{a.ColourTable[8], a.ColourTable[9], a.ColourTable[10]}), (Rgb{255, 255, 255}));
+
+  Loaded lbm = LoadCorpusFile("ilbm/serenity/serenity.lbm");
+  ASSERT_NE(lbm.picture, nullptr);
+  EXPECT_EQ(lbm.picture->Width, 640);
+  EXPECT_EQ(lbm.picture->Height, 480);
+  EXPECT_EQ(ReadAt(*lbm.picture, 315, 134).rgb, (Rgb{255, 0, 0}));
+  ReadAll(*lbm.picture);
+}
+
 TEST(IlbmSamples, UncompressedAndByteRun1CopiesAreTheSamePicture) {
   Loaded a = LoadCorpusFile("ilbm/zigimg/sample-ilbm-8bit-compressed.iff");
   Loaded b = LoadCorpusFile("ilbm/zigimg/sample-ilbm-8bit-uncompressed.iff");
@@ -249,9 +279,6 @@ const CorpusCase kRefusedSamples[] = {
     {"ilbm/serenity/missing-body-chunk.iff", "resio/READPICT 346 2044"},
     {"ilbm/serenity/truncated-bmhd-chunk.iff", "resio/READPICT 346 2044"},
     {"ilbm/zigimg/sample-ilbm-4bit-compressed-atari.iff", "resio/READPICT 346 2044"},
-    {"ilbm/serenity/serenity.lbm", "resio/LOADIMG 150 2026"},
-    {"ilbm/zigimg/sample-pbm.iff", "resio/LOADIMG 150 2026"},
-    {"ilbm/zigimg/sample-8bit.acbm", "resio/LOADIMG 150 2026"},
     {"pcx/pillow/01r_00.pcx", ""},
     {"pcx/pillow/ossfuzz-4836216264589312.pcx", ""},
     {"pcx/pillow/pcx_overrun.bin", ""},

@@ -262,4 +262,22 @@ INSTANTIATE_TEST_SUITE_P(
         CrossCase{"ilbm_ham8", 0, {"ppmtoilbm", "-ham8", "IN"}, {"ilbmtoppm", "IN"}, Relation::HoldAndModify6, 0x800}),
     [](const auto& info) { return std::string(info.param.what); });
 
+// Files other projects made, in the forms no tool here writes, read as
+// netpbm reads them.
+TEST(CrossCheckCorpus, ChunkyIffFilesDecodeAsIlbmtoppmReadsThem) {
+  ScratchDir dir;
+  for (const char* file : {"ilbm/zigimg/sample-pbm.iff", "ilbm/serenity/serenity.lbm"}) {
+    SCOPED_TRACE(file);
+    std::string path = std::string(ORVO_CORPUS_DIR) + "/" + file;
+    ASSERT_EQ(RunTool({"ilbmtoppm", path}, "", dir.Join("decoded.ppm")), 0);
+    Pnm theirs;
+    ASSERT_TRUE(ReadPnm(dir.Join("decoded.ppm"), &theirs));
+    Loaded loaded = LoadBytes(ReadFileBytes(path));
+    ASSERT_NE(loaded.picture, nullptr);
+    ASSERT_EQ(loaded.picture->Width, theirs.width);
+    ASSERT_EQ(loaded.picture->Height, theirs.height);
+    EXPECT_EQ(ReadAll(*loaded.picture), theirs.pixels);
+  }
+}
+
 }  // namespace
