@@ -175,17 +175,15 @@ class DesktopUi : public Ui {
   }
   void CloseHelp() override { CloseDesktopHelp(); }
 
-  // Redraws the client areas whose pixels changed since they were last shown.
+  // Redraws what changed on the client areas since they were last shown.
   void Present(bool now) {
     std::uint64_t time = Now();
     if (!now && time - lastPresent_ < kPresentIntervalMs) return;
     lastPresent_ = time;
     for (auto& [handle, native] : Natives()) {
       if (native.view == nullptr || native.window == nullptr || !native.window->shown()) continue;
-      unsigned long generation = WindowSurfaceGeneration(handle);
-      if (generation == native.presented) continue;
-      native.presented = generation;
-      native.view->redraw();
+      RECT damage{};
+      if (TakeWindowDamage(handle, &damage)) native.view->Present(damage);
     }
   }
 

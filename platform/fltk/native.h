@@ -31,7 +31,7 @@ struct Native {
   std::vector<std::unique_ptr<Fl_RGB_Image>> icons;
   std::unique_ptr<Fl_RGB_Image> image;  // an icon control's picture
   std::string label;
-  unsigned long presented = ~0ul;
+  unsigned long listRevision = ~0ul;  // the list box rows the widget shows
   bool dialog = false;
   int syncing = 0;  // >0 while the backend itself moves the window
   // The size of the X window as the screen last reported it (or created it).

@@ -18,6 +18,9 @@
 namespace platform::detail::fltk {
 namespace {
 
+// The conversion buffer of the bands presented while a picture is drawn.
+constexpr std::size_t kKeptBufferBytes = std::size_t{4} << 20;
+
 void WindowCallback(Fl_Widget* widget, void*) {
   HWND window = HandleOf(widget);
   Window* core = FindWindowObject(window);
@@ -51,22 +54,30 @@ ClientView::ClientView(HWND window, int x, int y, int width, int height)
 }
 
 void ClientView::draw() {
-  int width = 0;
-  int height = 0;
-  std::vector<unsigned char> rgb;
+  // FLTK clips to what it wants drawn: the band a present marked, or all of
+  // the view after an expose or a resize. Only that much is converted.
+  int left = 0, top = 0, width = 0, height = 0;
+  fl_clip_box(x(), y(), w(), h(), left, top, width, height);
+  if (width <= 0 || height <= 0) return;
+  RECT wanted{left - x(), top - y(), left - x() + width, top - y() + height};
+  RECT area = wanted;
   fl_push_clip(x(), y(), w(), h());
-  if (ReadWindowRgb(window_, &width, &height, &rgb) && width > 0 && height > 0 &&
-      rgb.size() >= static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3) {
-    fl_draw_image(rgb.data(), x(), y(), width, height, 3);
-    // What the framebuffer does not cover (while the window is being sized).
-    fl_color(FL_WHITE);
-    if (width < w()) fl_rectf(x() + width, y(), w() - width, h());
-    if (height < h()) fl_rectf(x(), y() + height, width, h() - height);
-  } else {
-    fl_color(FL_WHITE);
-    fl_rectf(x(), y(), w(), h());
-  }
+  if (ReadWindowRgbArea(window_, &area, &rgb_))
+    fl_draw_image(rgb_.data(), x() + area.left, y() + area.top, area.right - area.left, area.bottom - area.top, 3);
+  else
+    area = RECT{wanted.left, wanted.top, wanted.left, wanted.top};
+  // What the framebuffer does not cover (while the window is being sized).
+  fl_color(FL_WHITE);
+  if (area.right < wanted.right) fl_rectf(x() + area.right, top, wanted.right - area.right, height);
+  if (area.bottom < wanted.bottom)
+    fl_rectf(x() + wanted.left, y() + area.bottom, area.right - wanted.left, wanted.bottom - area.bottom);
   fl_pop_clip();
+  // Large areas are drawn rarely; their buffer is not kept.
+  if (rgb_.capacity() > kKeptBufferBytes) std::vector<unsigned char>().swap(rgb_);
+}
+
+void ClientView::Present(const RECT& area) {
+  damage(FL_DAMAGE_USER1, x() + area.left, y() + area.top, area.right - area.left, area.bottom - area.top);
 }
 
 int ClientView::handle(int event) {

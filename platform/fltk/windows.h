@@ -6,6 +6,8 @@
 #include <FL/Fl_Double_Window.H>
 #include <FL/Fl_Widget.H>
 
+#include <vector>
+
 #include "platform/types.h"
 
 namespace platform::detail::fltk {
@@ -17,9 +19,12 @@ class ClientView : public Fl_Widget {
   ClientView(HWND window, int x, int y, int width, int height);
   void draw() override;
   int handle(int event) override;
+  // Asks FLTK to draw this part of the framebuffer (client coordinates) again.
+  void Present(const RECT& damage);
 
  private:
   HWND window_;
+  std::vector<unsigned char> rgb_;
 };
 
 class TopWindow : public Fl_Double_Window {
