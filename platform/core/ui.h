@@ -43,6 +43,9 @@ class Ui {
   virtual bool Wait(std::uint64_t deadline) = 0;
 
   virtual void ScreenSize(int* width, int* height) = 0;
+  // The narrowest client area whose frame shows this caption whole, with the
+  // frame's buttons; 0 when the screen asks for nothing.
+  virtual int CaptionWidth(const std::string&) { return 0; }
 
   // What changed in the core, for the screen to follow.
   virtual void WindowCreated(HWND) {}

@@ -76,6 +76,8 @@ class DesktopUi : public Ui {
     Fl::screen_xywh(x, y, *width, *height, 0);
   }
 
+  int CaptionWidth(const std::string& caption) override { return TitleWidth(caption); }
+
   void WindowCreated(HWND handle) override {
     Window* window = FindWindowObject(handle);
     if (window == nullptr) return;

@@ -16,6 +16,7 @@
 #include "platform/core/window_table.h"
 #include "platform/fltk/modal_windows.h"
 #include "platform/fltk/native.h"
+#include "platform/fltk/windows.h"
 
 namespace platform::detail::fltk {
 namespace {
@@ -105,7 +106,7 @@ int RunDesktopMessageBox(HWND owner, const std::string& text, const std::string&
   textWidth = std::max(textWidth + 8, 120);
   int iconSpace = iconText != nullptr ? kIcon + kMargin : 0;
   int buttonsWidth = static_cast<int>(buttons.size()) * (kButtonWidth + kMargin) - kMargin;
-  int width = std::max(kMargin + iconSpace + textWidth + kMargin, buttonsWidth + 2 * kMargin);
+  int width = std::max({kMargin + iconSpace + textWidth + kMargin, buttonsWidth + 2 * kMargin, TitleWidth(caption)});
   int bodyHeight = std::max(textHeight, iconText != nullptr ? kIcon : 0);
   int height = kMargin + bodyHeight + kMargin + kButtonHeight + kMargin;
 
@@ -143,7 +144,11 @@ int RunDesktopMessageBox(HWND owner, const std::string& text, const std::string&
                      native->window->y() + (native->window->h() - height) / 2);
   else
     window->position((Fl::w() - width) / 2, (Fl::h() - height) / 2);
-  window->show();
+  WindowMarks marks;
+  marks.dialog = true;
+  marks.owner = native != nullptr ? native->window : nullptr;
+  marks.closable = state.escape != 0;
+  ShowMarked(window.get(), marks);
   RunModalLoop(nullptr, state.done);
   if (!state.done) state.answer = state.escape != 0 ? state.escape : buttons.back().id;
   window->hide();

@@ -167,7 +167,58 @@ def check_long_list(executable, work):
         program.close()
 
 
+def close_box(window):
+    """Clicks the close box the window manager put at the right of the window's title bar."""
+    left, top, width, _ = geometry(window)
+    subprocess.run(["xdotool", "mousemove", str(left + width - 10), str(top - 11), "click", "1"], check=False)
+
+
+def check_dialog_windows(executable, work):
+    """Dialogs and message boxes are dialog windows for the window manager, transient for their owner,
+    never maximised, as wide as their title needs, and their close box acts as Cancel (or as the dialog's
+    own WM_CLOSE)."""
+    program = Program(executable, work, "dialogs")
+    try:
+        main = window_of("Backend Window")
+        main_id = "0x%x" % int(main)
+        if "_NET_WM_WINDOW_TYPE_NORMAL" not in prop(main, "_NET_WM_WINDOW_TYPE"):
+            raise Failure("the main window is not a normal window: %s" % prop(main, "_NET_WM_WINDOW_TYPE"))
+        cases = [
+            # menu keys, title, what the close box gives, the narrowest width the title needs
+            (("alt+f", "n"), "Display Options of the Window", r"narrow-closed 2", 200),
+            (("alt+f", "m"), "A caption rather longer than its text", r"box-closed 2", 220),
+            (("alt+f", "s"), "Self-Closing Information", r"self-closing-closed", 170),
+        ]
+        for menu_keys, title, closed, least_width in cases:
+            focus(main)
+            key(*menu_keys)
+            dialog = window_of(title)
+            time.sleep(0.5)
+            kind = prop(dialog, "_NET_WM_WINDOW_TYPE")
+            if "_NET_WM_WINDOW_TYPE_DIALOG" not in kind:
+                raise Failure("%r is not a dialog window: %s" % (title, kind))
+            transient = prop(dialog, "WM_TRANSIENT_FOR")
+            if main_id not in transient:
+                raise Failure("%r is not transient for its owner %s: %s" % (title, main_id, transient))
+            actions = prop(dialog, "_NET_WM_ALLOWED_ACTIONS")
+            if "MAXIMIZE" in actions or "RESIZE" in actions:
+                raise Failure("%r may be maximised or sized: %s" % (title, actions))
+            functions = int(prop(dialog, "_MOTIF_WM_HINTS").split("=")[1].split(",")[1], 16)
+            if functions & (8 | 16) or not functions & 32:
+                raise Failure("%r asks for the frame functions 0x%x" % (title, functions))
+            width = geometry(dialog)[2]
+            if width < least_width:
+                raise Failure("%r is %d pixels wide, too narrow for its title" % (title, width))
+            close_box(dialog)
+            program.wait_for(closed, 10)
+            if not eventually(lambda: find_window("^" + re.escape(title) + "$") is None, 5):
+                raise Failure("%r stayed after its close box" % title)
+    finally:
+        program.close()
+
+
 CHECKS = {
+    "dialog_windows": check_dialog_windows,
     "chooser_start": check_chooser_start,
     "band_drawing": check_band_drawing,
     "long_list": check_long_list,

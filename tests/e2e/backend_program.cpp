@@ -214,7 +214,9 @@ void Command(HWND window, UINT id) {
       Say("box-closed " + std::to_string(MessageBoxA(window, "Cannot allocate bitmap", "A caption rather longer than its text",
                                                      MB_OKCANCEL | MB_ICONEXCLAMATION)));
       break;
-    case kCommandBase + 3: CreateDialogParamA(instance, "SELF_CLOSING", window, CALLBACK_SelfClosing, 0); break;
+    case kCommandBase + 3:
+      ShowWindow(CreateDialogParamA(instance, "SELF_CLOSING", window, CALLBACK_SelfClosing, 0), SW_SHOW);
+      break;
     case kCommandBase + 4: PostMessageA(window, WM_CLOSE, 0, 0); break;
     case kCommandBase + 5:
       Say("list-closed " + std::to_string(DialogBoxParamA(instance, "LIST", window, CALLBACK_List, 0)));
