@@ -46,12 +46,19 @@ class Ui {
   // The narrowest client area whose frame shows this caption whole, with the
   // frame's buttons; 0 when the screen asks for nothing.
   virtual int CaptionWidth(const std::string&) { return 0; }
+  // What windows may cover of the screen; the whole screen unless told.
+  virtual RECT WorkArea() {
+    int width = 0, height = 0;
+    ScreenSize(&width, &height);
+    return RECT{0, 0, width, height};
+  }
 
   // What changed in the core, for the screen to follow.
   virtual void WindowCreated(HWND) {}
   virtual void WindowDestroyed(HWND) {}
   virtual void WindowShown(HWND) {}   // visibility or iconic state
   virtual void WindowMoved(HWND) {}   // position or size
+  virtual void WindowFullScreen(HWND) {}  // entered or left full screen
   virtual void WindowTextChanged(HWND) {}
   virtual void WindowEnabled(HWND) {}
   virtual void WindowRaised(HWND) {}

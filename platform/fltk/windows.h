@@ -51,6 +51,9 @@ void PlaceTopWindow(HWND window);
 // The screen reports where the X window is and how large (a configure event).
 void TakeScreenGeometry(HWND window, int x, int y, int width, int height);
 void ForgetTopWindow(HWND window);
+// Follows the core's full-screen state: the window manager's full screen
+// without the menu bar, or the frame, the menu bar and the placement back.
+void SetTopWindowFullScreen(HWND window);
 void ShowTopWindow(HWND window);
 // What the window manager is told of a window: its kind, its owner, and the
 // frame functions it offers.
