@@ -77,6 +77,7 @@ class DesktopUi : public Ui {
   }
 
   int CaptionWidth(const std::string& caption) override { return TitleWidth(caption); }
+  int MenuBarLines(HWND handle, int width) override { return static_cast<int>(MenuLineStarts(handle, width).size()); }
 
   RECT WorkArea() override {
     int x = 0, y = 0, width = 0, height = 0;
@@ -255,7 +256,7 @@ void Remember(Fl_Widget* widget, HWND window) { Owners()[widget] = window; }
 
 int MenuBarHeight(HWND handle) {
   Window* window = FindWindowObject(handle);
-  return window != nullptr && HasMenuBar(*window) ? GetSystemMetrics(SM_CYMENU) : 0;
+  return window != nullptr ? MenuBarHeightOf(*window) : 0;
 }
 
 void NativeGeometry(HWND handle, int* x, int* y, int* width, int* height) {

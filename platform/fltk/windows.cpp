@@ -227,7 +227,7 @@ void RequestScreenSize(HWND handle, Native& native, bool fltkAsked) {
 }
 
 void LayOut(Native& native, int width, int height, int menu) {
-  if (native.menuBar != nullptr) native.menuBar->resize(0, 0, width, menu);
+  if (native.menuBar != nullptr) ArrangeMenuBar(native.handle, width);
   if (native.view != nullptr) native.view->resize(0, menu, width, height - menu);
 }
 

@@ -217,7 +217,32 @@ def check_dialog_windows(executable, work):
         program.close()
 
 
+def check_narrow_menus(executable, work):
+    """A window 110 pixels wide wraps its menu bar onto more lines, as the platform's menu bars do: the
+    program's fitting sees the taller bar and keeps its client 160 high below it, every menu is on the
+    screen and opens with a click, and the client shows its drawing below the bar."""
+    program = Program(executable, work, "menus", "110")
+    try:
+        window = window_of("Backend Window")
+        program.wait_for(r"client 110x160")
+        left, top, width, height = geometry(window)
+        bar = height - 160
+        if width != 110 or bar < 40 or bar % 20:
+            raise Failure("the window is %dx%d: a menu bar %d high" % (width, height, bar))
+        shot = Screenshot("root")
+        if any(shot.pixel(left + x, top + bar + y) != (0, 0, 255) for x in (0, 50, 109) for y in (0, 80, 159)):
+            raise Failure("the client is not below the menu bar")
+        # The last menu, Help, on the last line; its item chosen with the mouse.
+        subprocess.run(["xdotool", "mousemove", str(left + 20), str(top + bar - 10), "click", "1"], check=False)
+        time.sleep(0.7)
+        subprocess.run(["xdotool", "mousemove", str(left + 30), str(top + bar + 10), "click", "1"], check=False)
+        program.wait_for(r"command 7", 10)
+    finally:
+        program.close()
+
+
 CHECKS = {
+    "narrow_menus": check_narrow_menus,
     "dialog_windows": check_dialog_windows,
     "chooser_start": check_chooser_start,
     "band_drawing": check_band_drawing,
