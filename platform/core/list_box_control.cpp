@@ -28,10 +28,10 @@ LRESULT Insert(HWND handle, Window& window, int index, const char* text) {
   std::string row = text != nullptr ? text : "";
   auto& items = window.list.items;
   if (index < 0 || index > Count(window)) index = Count(window);
-  if (window.style & LBS_SORT) {
-    index = 0;
-    while (index < Count(window) && CompareIgnoringCase(items[static_cast<std::size_t>(index)], row) <= 0) ++index;
-  }
+  if (window.style & LBS_SORT)  // after the rows that sort with it or before it
+    index = static_cast<int>(std::upper_bound(items.begin(), items.end(), row, [](const std::string& a, const std::string& b) {
+                               return CompareIgnoringCase(a, b) < 0;
+                             }) - items.begin());
   items.insert(items.begin() + index, std::move(row));
   NoteEdit(window, ListBoxEdit::Kind::Inserted, index);
   if (window.list.selected >= index) ++window.list.selected;

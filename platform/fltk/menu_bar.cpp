@@ -176,7 +176,8 @@ std::vector<std::size_t> MenuLineStarts(HWND window, int width) {
   for (const MenuItem& item : menu->items) {
     if (item.separator) continue;
     int itemWidth = ItemWidth(item.text);
-    if (index > 0 && x + itemWidth > width) {
+    // The room after the label may fall outside; the label itself may not.
+    if (index > 0 && x + itemWidth - kItemPadding / 2 > width) {
       starts.push_back(index);
       x = kBarInset;
     }

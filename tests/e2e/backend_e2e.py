@@ -232,11 +232,15 @@ def check_narrow_menus(executable, work):
         shot = Screenshot("root")
         if any(shot.pixel(left + x, top + bar + y) != (0, 0, 255) for x in (0, 50, 109) for y in (0, 80, 159)):
             raise Failure("the client is not below the menu bar")
-        # The last menu, Help, on the last line; its item chosen with the mouse.
-        subprocess.run(["xdotool", "mousemove", str(left + 20), str(top + bar - 10), "click", "1"], check=False)
-        time.sleep(0.7)
-        subprocess.run(["xdotool", "mousemove", str(left + 30), str(top + bar + 10), "click", "1"], check=False)
-        program.wait_for(r"command 7", 10)
+        # The first menu at the left of the first line, the last (Help) at the right of the last line;
+        # their first items chosen with the mouse.
+        for x, y, said in ((left + 15, top + 10, r"command 1|narrow-open .*"), (left + width - 20, top + bar - 10,
+                                                                             r"command 7")):
+            subprocess.run(["xdotool", "mousemove", str(x), str(y), "click", "1"], check=False)
+            time.sleep(0.7)
+            subprocess.run(["xdotool", "mousemove", str(x + 5), str(y + 20), "click", "1"], check=False)
+            program.wait_for(said, 10)
+            key("Escape")
     finally:
         program.close()
 
