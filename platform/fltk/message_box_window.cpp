@@ -139,11 +139,14 @@ int RunDesktopMessageBox(HWND owner, const std::string& text, const std::string&
   window->callback(BoxClosed, &state);
   window->set_non_modal();
   Native* native = NativeOf(TopLevelOf(owner));
-  if (native != nullptr && native->window != nullptr && native->window->shown())
-    window->position(native->window->x() + (native->window->w() - width) / 2,
-                     native->window->y() + (native->window->h() - height) / 2);
-  else
-    window->position((Fl::w() - width) / 2, (Fl::h() - height) / 2);
+  int left = (Fl::w() - width) / 2, top = (Fl::h() - height) / 2;
+  if (native != nullptr && native->window != nullptr && native->window->shown()) {
+    left = native->window->x() + (native->window->w() - width) / 2;
+    top = native->window->y() + (native->window->h() - height) / 2;
+  }
+  // Over its owner, but whole on the screen.
+  window->position(std::clamp(left, 0, std::max(0, Fl::w() - width)),
+                   std::clamp(top, 0, std::max(0, Fl::h() - height)));
   WindowMarks marks;
   marks.dialog = true;
   marks.owner = native != nullptr ? native->window : nullptr;
