@@ -46,24 +46,27 @@ def band_seconds(program, width, height):
 
 
 def list_seconds(program, rows):
-    """(seconds to fill, seconds for one Delete): Delete is pressed once the list is shown."""
+    """(seconds to fill, seconds from start until the dialog is on the screen, seconds for one Delete):
+    Delete is pressed once the list is shown."""
+    start = time.monotonic()
     process = subprocess.Popen([program, "list", str(rows)], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
                                text=True)
     try:
-        filled = deleted = None
+        filled = shown = deleted = None
         for line in process.stdout:
             line = line.strip()
             if line.startswith("listed "):
                 filled = seconds_in(line)
+                window = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "^Long List$"],
+                                        capture_output=True, text=True).stdout.split()
+                shown = time.monotonic() - start
                 time.sleep(0.5)
-                window = subprocess.run(["xdotool", "search", "--name", "^Long List$"], capture_output=True,
-                                        text=True).stdout.split()
                 subprocess.run(["xdotool", "windowfocus", "--sync", window[0]], check=False)
                 subprocess.run(["xdotool", "key", "alt+d"], check=False)
             elif line.startswith("deleted "):
                 deleted = seconds_in(line)
                 break
-        return filled, deleted
+        return filled, shown, deleted
     finally:
         process.kill()
         process.wait()
@@ -108,12 +111,14 @@ def main():
     print("bands, 4000x3000 against 4000x750:       %6.2f s / %6.2f s = %5.2fx (picture-bound: 4)"
           % (large, quarter, large / quarter))
 
-    long_fill, long_delete = list_seconds(program, 32767)
-    short_fill, short_delete = list_seconds(program, 1000)
-    print("list fill, 32767 rows against 1000:       %6.2f s / %6.2f s = %5.2fx (row-bound: 33)"
-          % (long_fill, short_fill, long_fill / max(short_fill, 1e-3)))
-    print("one Delete among 32766 rows against 999:  %6.3f s / %6.3f s = %5.2fx (constant: 1)"
-          % (long_delete, short_delete, long_delete / max(short_delete, 1e-3)))
+    long_fill, long_shown, long_delete = list_seconds(program, 32767)
+    short_fill, short_shown, short_delete = list_seconds(program, 1000)
+    print("list fill, 32767 rows against 1000:       %6.4f s / %6.4f s = %5.2fx (row-bound: 33)"
+          % (long_fill, short_fill, long_fill / max(short_fill, 1e-4)))
+    print("start to list shown, 32767 against 1000:  %6.3f s / %6.3f s = %5.2fx"
+          % (long_shown, short_shown, long_shown / short_shown))
+    print("one Delete among 32766 rows against 999:  %6.4f s / %6.4f s = %5.2fx (constant: 1)"
+          % (long_delete, short_delete, long_delete / max(short_delete, 1e-4)))
 
     work = tempfile.mkdtemp(prefix="desktop-bench-")
     environment = dict(os.environ, XDG_CONFIG_HOME=os.path.join(work, "config"),

@@ -111,7 +111,7 @@ INT_PTR CALLBACK_List(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
     }
     SendMessageA(list, LB_SETCURSEL, 0, 0);
     char line[64];
-    std::snprintf(line, sizeof line, "listed %d rows in %.2f s", rows, Seconds(start));
+    std::snprintf(line, sizeof line, "listed %d rows in %.4f s", rows, Seconds(start));
     Say(line);
     return TRUE;
   }
@@ -122,7 +122,7 @@ INT_PTR CALLBACK_List(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
     LRESULT left = SendMessageA(list, LB_DELETESTRING, static_cast<WPARAM>(selected), 0);
     SendMessageA(list, LB_SETCURSEL, static_cast<WPARAM>(selected), 0);
     char line[64];
-    std::snprintf(line, sizeof line, "deleted row %d, %d left, in %.3f s", static_cast<int>(selected) + 1,
+    std::snprintf(line, sizeof line, "deleted row %d, %d left, in %.4f s", static_cast<int>(selected) + 1,
                   static_cast<int>(left), Seconds(start));
     Say(line);
     return TRUE;
