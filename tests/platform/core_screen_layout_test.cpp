@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/core/ui.h"
+#include "platform/headless/headless_ui.h"
 #include "platform/resources.h"
 #include "tests/platform/core_test_support.h"
 
