@@ -75,9 +75,14 @@ TEST_F(OutOfMemory, EveryFailingAllocationIsReportedAndNothingEscapes) {
       break;
     }
     SCOPED_TRACE(nth);
-    // A converter that copes with less memory (a polyline's scratch) goes
-    // on; any other failure ends the conversion with the reason.
-    if (result == 0) continue;
+    if (result == 0) {
+      // A polyline whose vertices find no room is skipped with its own
+      // message, and the rest of the drawing still converts.
+      bool skipped = false;
+      for (const std::string& s : status_) skipped = skipped || s.find("llocation failed") != std::string::npos;
+      EXPECT_TRUE(skipped);
+      continue;
+    }
     ++failures;
     EXPECT_EQ(result, -1);
     EXPECT_EQ(LastStatus(), "out of memory");
