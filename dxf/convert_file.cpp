@@ -163,6 +163,7 @@ int ConvertFile(const char* source, const char* output, const char* scaleText) {
   if (!OutputFile.Close()) {
     Fail(output, OutputFile.Error());
     ShowStatus("can not write '%s'\n", output);
+    ShowProgress("%s", "");  // a count would read as if the script were there
     return -1;
   }
   if (result == 0) ShowResult();
