@@ -200,10 +200,11 @@ bool ReplaceFile(const std::string& path, const std::vector<std::string>& lines)
 }
 
 // A line break would end the line and start another one (a section of its
-// own); '=' in a key and ']' in a section name would be read back as
-// something else.
+// own), and so would a key line that reads as a section header; '=' in a key
+// and ']' in a section name would be read back as something else.
 bool StoresOnOneLine(LPCSTR section, LPCSTR key, LPCSTR value) {
   auto holds = [](LPCSTR text, const char* bad) { return text != nullptr && std::strpbrk(text, bad) != nullptr; };
+  if (key != nullptr && Trim(key).starts_with('[')) return false;
   return !holds(section, "\r\n]") && !holds(key, "\r\n=") && !holds(value, "\r\n");
 }
 

@@ -184,6 +184,7 @@ TEST_F(ProfileTest, TextsThatWouldNotReadBackAreRefused) {
       {"Paths", "Ima\nges", "/a"},
       {"Pa]ths", "Images", "/a"},
       {"Pa\nths", "Images", "/a"},
+      {"Paths", " [Options]x", "/a"},  // would read as a section header
   };
   for (const Case& c : cases) {
     SetLastError(0);
