@@ -4,6 +4,8 @@
 #include "dxf/block_recordings.h"
 #include "dxf/conversion.h"
 #include "dxf/converters.h"
+#include "dxf/entity_fields.h"
+#include "dxf/entity_table.h"
 #include "dxf/status.h"
 #include "dxf/zsc_writer.h"
 #include "geometry/frame.h"
@@ -17,99 +19,60 @@ using namespace geometry;
 constexpr double kPi = 3.141592654;  // ten digits, as the drawings' tools had it
 
 // The values of the INSERT being expanded.
-struct InsertRecord {
+struct InsertRecord : EntityCommon {
   std::string blockName;
   Vec3 insertionPoint = {0.0, 0.0, 0.0};
   Vec3 scale = {1.0, 1.0, 1.0};
   double angle = 0.0;  // radians
   int columns = 1, rows = 1;
   double columnSpacing = 0.0, rowSpacing = 0.0;
-  Vec3 extrusion = {0.0, 0.0, 1.0};
-
-  void Reset() {
-    blockName.clear();  // keeps its capacity from one INSERT to the next
-    insertionPoint = {0.0, 0.0, 0.0};
-    scale = {1.0, 1.0, 1.0};
-    angle = 0.0;
-    columns = rows = 1;
-    columnSpacing = rowSpacing = 0.0;
-    extrusion = {0.0, 0.0, 1.0};
-  }
 };
 
-InsertRecord Insert;
-BlockIndex Blocks;
-BlockRecordings Recordings;
+constexpr Field<InsertRecord> kInsertFields[] = {
+    {2, Read::Text, [](InsertRecord& r, const GroupValue& v) { r.blockName.assign(TrimLine(v.text)); }},
+    {10, Read::Scaled, [](InsertRecord& r, const GroupValue& v) { r.insertionPoint.x = v.number; }},
+    {20, Read::Scaled, [](InsertRecord& r, const GroupValue& v) { r.insertionPoint.y = v.number; }},
+    {30, Read::Scaled, [](InsertRecord& r, const GroupValue& v) { r.insertionPoint.z = v.number; }},
+    {41, Read::Float, [](InsertRecord& r, const GroupValue& v) { r.scale.x = v.number; }},
+    {42, Read::Float, [](InsertRecord& r, const GroupValue& v) { r.scale.y = v.number; }},
+    {43, Read::Float, [](InsertRecord& r, const GroupValue& v) { r.scale.z = v.number; }},
+    {50, Read::Float, [](InsertRecord& r, const GroupValue& v) { r.angle = v.number / 180.0 * kPi; }},
+    {70, Read::Int, [](InsertRecord& r, const GroupValue& v) { r.columns = v.integer; }},
+    {71, Read::Int, [](InsertRecord& r, const GroupValue& v) { r.rows = v.integer; }},
+    {44, Read::Scaled, [](InsertRecord& r, const GroupValue& v) { r.columnSpacing = v.number; }},
+    {45, Read::Scaled, [](InsertRecord& r, const GroupValue& v) { r.rowSpacing = v.number; }},
+};
+// The layer and attributes-follow groups are reported like any other.
+constexpr auto kInsertTable = MakeFieldTable("*** Insert: %d %f\n", "Insert", kExtrusion, kInsertFields);
 
-// Reads the INSERT's groups; false at end of input.
-bool ReadInsert(InsertRecord& r) {
-  for (;;) {
-    int code;
-    if (!ReadGroupCode(&code)) return false;
-    switch (code) {
-      case 0: return true;
-      case 2:
-        if (ReadLine() < 0) return false;
-        r.blockName.assign(TrimLine(LineBuffer));
-        break;
-      case 10: r.insertionPoint.x = GetScaled(); break;
-      case 20: r.insertionPoint.y = GetScaled(); break;
-      case 30: r.insertionPoint.z = GetScaled(); break;
-      case 41: r.scale.x = GetFloat(); break;
-      case 42: r.scale.y = GetFloat(); break;
-      case 43: r.scale.z = GetFloat(); break;
-      case 50: r.angle = GetFloat() / 180.0 * kPi; break;
-      case 70: r.columns = GetInt(); break;
-      case 71: r.rows = GetInt(); break;
-      case 44: r.columnSpacing = GetScaled(); break;
-      case 45: r.rowSpacing = GetScaled(); break;
-      case 210: r.extrusion.x = GetFloat(); break;
-      case 220: r.extrusion.y = GetFloat(); break;
-      case 230: r.extrusion.z = GetFloat(); break;
-      default: {
-        const double value = GetFloat();
-        ShowStatus("*** Insert: %d %f\n", code, value);
-      }
-    }
-  }
-}
+struct BlockHeader : EntityCommon {
+  Vec3 base = {0.0, 0.0, 0.0};
+};
+
+constexpr Field<BlockHeader> kBlockHeaderFields[] = {
+    {10, Read::Scaled, [](BlockHeader& b, const GroupValue& v) { b.base.x = v.number; }},
+    {20, Read::Scaled, [](BlockHeader& b, const GroupValue& v) { b.base.y = v.number; }},
+    {30, Read::Scaled, [](BlockHeader& b, const GroupValue& v) { b.base.z = v.number; }},
+};
+constexpr auto kBlockHeaderTable = MakeFieldTable("*** Block: %d, %f\n", "Block", kNoShared, kBlockHeaderFields);
+
+InsertRecord Insert;
 
 // Reads the rest of the BLOCK entity after its name; false at end of input.
 bool ReadBlockHeader(Vec3& base) {
-  for (;;) {
-    int code;
-    if (!ReadGroupCode(&code)) return false;
-    switch (code) {
-      case 0: return true;
-      case 10: base.x = GetScaled(); break;
-      case 20: base.y = GetScaled(); break;
-      case 30: base.z = GetScaled(); break;
-      default: {
-        const double value = GetFloat();
-        ShowStatus("*** Block: %d, %f\n", code, value);
-      }
-    }
-  }
+  BlockHeader header;
+  header.base = base;
+  const bool complete = ReadFields(header, kBlockHeaderTable);
+  base = header.base;
+  return complete;
 }
 
-using Converter = void (*)();
-
-struct BlockEntityKind {
-  std::string_view keyword;
-  Converter convert;  // null for the end of the block
-};
-
-// Compared in this order, each over the keyword's own length.
-constexpr BlockEntityKind kBlockEntities[] = {
-    {"CIRCLE", HandleCircle}, {"ARC", HandleArc},   {"SOLID", HandleSolid}, {"3DFACE", Handle3DFace},
-    {"POLYLINE", HandlePolyline}, {"LINE", HandleLine}, {"ENDBLK", nullptr},
-};
-
-const BlockEntityKind* FindBlockEntityKind() {
-  for (const BlockEntityKind& k : kBlockEntities)
-    if (LineStartsWith(k.keyword)) return &k;
-  return nullptr;
+const EntityKind* FindBlockEntityKind() {
+  const EntityKind* kind = FindEntityKind(LineBuffer);
+  return kind != nullptr && kind->inBlocks ? kind : nullptr;
 }
+
+bool IsBlockEnd() { return EntityName(LineBuffer) == "ENDBLK"; }
 
 // The transform text of the current INSERT, the same after every primitive.
 std::string TransformText(const Vec3& base) {
@@ -137,19 +100,20 @@ bool ConvertBlockEntities(RecordedBlock& record, const std::string& transform) {
     CaptureStatus(&entity.messages);
     OutputFile.BeginCapture(&entity.text);
     const bool more = ReadLine() == 0;
-    const BlockEntityKind* kind = more ? FindBlockEntityKind() : nullptr;
+    const bool end = more && IsBlockEnd();
+    const EntityKind* kind = more && !end ? FindBlockEntityKind() : nullptr;
     BlockPrimitiveCount = 0;
-    if (more && kind == nullptr) {
+    if (more && !end && kind == nullptr) {
       ShowStatus("*** BLOCK: UNKNOWN ENTITY: %.*s\n", static_cast<int>(LineBuffer.size()), LineBuffer.data());
       SkipEntity();
-    } else if (kind != nullptr && kind->convert != nullptr) {
+    } else if (kind != nullptr) {
       kind->convert();
     }
     entity.primitives = BlockPrimitiveCount;
     OutputFile.EndCapture();
     CaptureStatus(nullptr);
     WriteEntity(entity, transform);
-    const bool last = !more || (kind != nullptr && kind->convert == nullptr);
+    const bool last = !more || end;
     if (!entity.text.empty() || !entity.messages.empty()) record.entities.push_back(std::move(entity));
     if (last) return more;
   }
@@ -181,14 +145,14 @@ InsertAxes MakeInsertAxes(const Vec3& extrusion, const Vec3& insertionPoint, dou
 }
 
 void ResetBlockIndex() {
-  Blocks.Reset();
-  Recordings.Reset();
+  Conversion.blocks.Reset();
+  Conversion.recordings.Reset();
 }
 
 void HandleInsert() {
   ShowStatus("HandleInsert()\n");
-  Insert.Reset();
-  if (!ReadInsert(Insert)) return;
+  Insert = InsertRecord();
+  if (!ReadFields(Insert, kInsertTable)) return;
   ShowStatus("Calling HandleBlock(%s)\n", Insert.blockName.c_str());
   BlockMode = 1;
   HandleBlock(Insert.blockName);
@@ -197,17 +161,17 @@ void HandleInsert() {
 
 void HandleBlock(std::string_view name) {
   const std::int64_t position = SourceFile.Tell();
-  if (!Blocks.built()) Blocks.Build();
-  if (!Blocks.hasBlocksSection()) {
+  if (!Conversion.blocks.built()) Conversion.blocks.Build();
+  if (!Conversion.blocks.hasBlocksSection()) {
     ShowStatus("*** BLOCKS not found\n");
     return;
   }
-  const BlockDefinition* block = Blocks.Find(name);
+  const BlockDefinition* block = Conversion.blocks.Find(name);
   if (block == nullptr) {
     ShowStatus("*** Block %.*s not found\n", static_cast<int>(name.size()), name.data());
     return;
   }
-  if (const RecordedBlock* recorded = Recordings.Find(block->afterName)) {
+  if (const RecordedBlock* recorded = Conversion.recordings.Find(block->afterName)) {
     Replay(*recorded);
     return;
   }
@@ -220,7 +184,7 @@ void HandleBlock(std::string_view name) {
   // A block cut short by the end of input is not kept: its reads also
   // reported to the standard error stream.
   if (record.headerComplete && ConvertBlockEntities(record, TransformText(record.base)))
-    Recordings.Keep(block->afterName, std::move(record));
+    Conversion.recordings.Keep(block->afterName, std::move(record));
   SourceFile.Seek(position);
 }
 

@@ -6,12 +6,7 @@
 
 namespace dxf {
 
-SourceStream SourceFile;
-OutputStream OutputFile;
-std::string_view LineBuffer;
-double ScaleFactor = 0.05;
-int CancelFlag = 0;
-int PrimitiveCount = 0;
+ConversionState Conversion;
 
 namespace {
 

@@ -6,21 +6,42 @@
 #include <cstring>
 #include <string_view>
 
+#include "dxf/block_index.h"
+#include "dxf/block_recordings.h"
 #include "dxf/output_stream.h"
 #include "dxf/source_stream.h"
 
 namespace dxf {
 
-extern SourceStream SourceFile;
-extern OutputStream OutputFile;
-// The line read last, without its terminator.
-extern std::string_view LineBuffer;
-// Multiplier of every coordinate, length and thickness read from the file.
-extern double ScaleFactor;
-// Set to 1 (by the pump's owner) to stop the entity loop before the next entity.
-extern int CancelFlag;
-// Entities handled by the entity loop in this conversion.
-extern int PrimitiveCount;
+// Everything one conversion reads, writes and keeps, in one record (one
+// conversion runs at a time); the names below are its parts.
+struct ConversionState {
+  SourceStream source;
+  OutputStream output;
+  // The line read last, without its terminator.
+  std::string_view line;
+  // Multiplier of every coordinate, length and thickness read from the file.
+  double scale = 0.05;
+  // Set to 1 (by the pump's owner) to stop the entity loop before the next entity.
+  int cancel = 0;
+  // Entities handled by the entity loop in this conversion.
+  int primitiveCount = 0;
+  // 1 while a block is expanded: primitives then end without "DROP".
+  int blockMode = 0;
+  // Primitives written since the last reset; one transform follows each.
+  int blockPrimitiveCount = 0;
+  // Where each block is defined, and what expanding some of them wrote.
+  BlockIndex blocks;
+  BlockRecordings recordings;
+};
+extern ConversionState Conversion;
+
+inline SourceStream& SourceFile = Conversion.source;
+inline OutputStream& OutputFile = Conversion.output;
+inline std::string_view& LineBuffer = Conversion.line;
+inline double& ScaleFactor = Conversion.scale;
+inline int& CancelFlag = Conversion.cancel;
+inline int& PrimitiveCount = Conversion.primitiveCount;
 
 // 0 when a line was read into LineBuffer; -1 at end of input.
 int ReadLine();

@@ -9,54 +9,13 @@
 
 #include "dxf/conversion.h"
 #include "dxf/converters.h"
+#include "dxf/entity_table.h"
 #include "dxf/number_text.h"
 #include "dxf/status.h"
 #include "dxf/zsc_writer.h"
 
 namespace dxf {
 namespace {
-
-using Converter = void (*)();
-
-struct EntityKind {
-  std::string_view keyword;
-  Converter convert;  // null for the end of the section
-};
-
-// Compared in this order, each over the keyword's own length, so a name that
-// merely begins with a keyword goes to that keyword's converter.
-constexpr EntityKind kEntities[] = {
-    {"CIRCLE", HandleCircle},     {"ARC", HandleArc},       {"SOLID", HandleSolid}, {"3DFACE", Handle3DFace},
-    {"POLYLINE", HandlePolyline}, {"INSERT", HandleInsert}, {"LINE", HandleLine},   {"ENDSEC", nullptr},
-};
-
-// The keywords begin with distinct letters, so the first letter picks the
-// only one that can match.
-struct KindsByFirstLetter {
-  const EntityKind* kind[256] = {};
-};
-
-constexpr KindsByFirstLetter MakeKindsByFirstLetter() {
-  KindsByFirstLetter t;
-  for (const EntityKind& kind : kEntities) t.kind[static_cast<unsigned char>(kind.keyword[0])] = &kind;
-  return t;
-}
-
-constexpr bool FirstLettersDiffer() {
-  for (const EntityKind& a : kEntities)
-    for (const EntityKind& b : kEntities)
-      if (&a != &b && a.keyword[0] == b.keyword[0]) return false;
-  return true;
-}
-static_assert(FirstLettersDiffer());
-
-constexpr KindsByFirstLetter kKindsByFirstLetter = MakeKindsByFirstLetter();
-
-const EntityKind* FindEntityKind() {
-  if (LineBuffer.empty()) return nullptr;
-  const EntityKind* kind = kKindsByFirstLetter.kind[static_cast<unsigned char>(LineBuffer[0])];
-  return kind != nullptr && LineStartsWith(kind->keyword) ? kind : nullptr;
-}
 
 // Both name one file (the output would be emptied before it is read).
 bool SameFile(const char* source, const char* output) {
@@ -118,14 +77,14 @@ void ConvertEntities() {
     PumpOneMessage();
     if (CancelFlag) return;
     if (ReadLine() < 0) return;
-    const EntityKind* kind = FindEntityKind();
-    if (kind == nullptr) {
-      ShowStatus("*** UNKNOWN ENTITY: %.*s\n", static_cast<int>(LineBuffer.size()), LineBuffer.data());
-      SkipEntity();
-    } else if (kind->convert == nullptr) {
+    const EntityKind* kind = FindEntityKind(LineBuffer);
+    if (kind != nullptr) {
+      kind->convert();
+    } else if (EntityName(LineBuffer) == "ENDSEC") {
       return;
     } else {
-      kind->convert();
+      ShowStatus("*** UNKNOWN ENTITY: %.*s\n", static_cast<int>(LineBuffer.size()), LineBuffer.data());
+      SkipEntity();
     }
     ++PrimitiveCount;
     ShowProgress("%d", PrimitiveCount);

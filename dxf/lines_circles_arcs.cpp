@@ -2,6 +2,7 @@
 
 #include "dxf/conversion.h"
 #include "dxf/converters.h"
+#include "dxf/entity_fields.h"
 #include "dxf/status.h"
 #include "dxf/zsc_writer.h"
 #include "geometry/vector.h"
@@ -15,47 +16,50 @@ using geometry::VecScale;
 // Degrees to radians with pi taken to ten digits, as the drawings' tools did.
 constexpr double kDegreesToRadians = 0.017453292522222223;
 
-// The values a CIRCLE or an ARC shares.
-struct RoundEntity {
+// The values a CIRCLE or an ARC shares; thickness and extrusion come with
+// EntityCommon.
+struct RoundEntity : EntityCommon {
   Vec3 center = {0.0, 0.0, 0.0};  // in the entity's coordinate system
   double radius = 0.0;
-  double thickness = 0.0;
   double start = 0.0;
   double end = 0.0;
-  Vec3 extrusion = {0.0, 0.0, 1.0};
 };
 
-// Reads the group pairs of a CIRCLE or ARC; false at end of input.
-bool ReadRoundEntity(RoundEntity& e, bool isArc, const char* message) {
-  for (;;) {
-    int code;
-    if (!ReadGroupCode(&code)) return false;
-    switch (code) {
-      case 0: return true;
-      case 8: SkipValue(); break;
-      case 10: e.center.x = GetScaled(); break;
-      case 20: e.center.y = GetScaled(); break;
-      case 30:
-      case 38: e.center.z = GetScaled(); break;
-      case 39: e.thickness = GetScaled(); break;
-      case 40: e.radius = GetScaled(); break;
-      case 210: e.extrusion.x = GetFloat(); break;
-      case 220: e.extrusion.y = GetFloat(); break;
-      case 230: e.extrusion.z = GetFloat(); break;
-      case 50:
-      case 51:
-        if (isArc) {
-          (code == 50 ? e.start : e.end) = GetFloat() * kDegreesToRadians;
-          break;
-        }
-        [[fallthrough]];
-      default: {
-        const double value = GetFloat();
-        ShowStatus(message, code, value);
-      }
-    }
-  }
-}
+constexpr Field<RoundEntity> kCircleFields[] = {
+    {10, Read::Scaled, [](RoundEntity& e, const GroupValue& v) { e.center.x = v.number; }},
+    {20, Read::Scaled, [](RoundEntity& e, const GroupValue& v) { e.center.y = v.number; }},
+    {30, Read::Scaled, [](RoundEntity& e, const GroupValue& v) { e.center.z = v.number; }},
+    {38, Read::Scaled, [](RoundEntity& e, const GroupValue& v) { e.center.z = v.number; }},
+    {40, Read::Scaled, [](RoundEntity& e, const GroupValue& v) { e.radius = v.number; }},
+};
+constexpr Field<RoundEntity> kArcFields[] = {
+    {10, Read::Scaled, [](RoundEntity& e, const GroupValue& v) { e.center.x = v.number; }},
+    {20, Read::Scaled, [](RoundEntity& e, const GroupValue& v) { e.center.y = v.number; }},
+    {30, Read::Scaled, [](RoundEntity& e, const GroupValue& v) { e.center.z = v.number; }},
+    {38, Read::Scaled, [](RoundEntity& e, const GroupValue& v) { e.center.z = v.number; }},
+    {40, Read::Scaled, [](RoundEntity& e, const GroupValue& v) { e.radius = v.number; }},
+    {50, Read::Float, [](RoundEntity& e, const GroupValue& v) { e.start = v.number * kDegreesToRadians; }},
+    {51, Read::Float, [](RoundEntity& e, const GroupValue& v) { e.end = v.number * kDegreesToRadians; }},
+};
+constexpr auto kCircleTable =
+    MakeFieldTable("*** Circle: %d %f\n", "Circle", kLayer | kThickness | kExtrusion, kCircleFields);
+constexpr auto kArcTable = MakeFieldTable("*** Arc: %d %f\n", "Arc", kLayer | kThickness | kExtrusion, kArcFields);
+
+struct LineEntity : EntityCommon {
+  Vec3 p0 = {0.0, 0.0, 0.0};
+  Vec3 p1 = {0.0, 0.0, 0.0};
+};
+
+constexpr Field<LineEntity> kLineFields[] = {
+    {10, Read::Scaled, [](LineEntity& e, const GroupValue& v) { e.p0.x = v.number; }},
+    {20, Read::Scaled, [](LineEntity& e, const GroupValue& v) { e.p0.y = v.number; }},
+    {30, Read::Scaled, [](LineEntity& e, const GroupValue& v) { e.p0.z = v.number; }},
+    {11, Read::Scaled, [](LineEntity& e, const GroupValue& v) { e.p1.x = v.number; }},
+    {21, Read::Scaled, [](LineEntity& e, const GroupValue& v) { e.p1.y = v.number; }},
+    {31, Read::Scaled, [](LineEntity& e, const GroupValue& v) { e.p1.z = v.number; }},
+};
+// Lines are never extruded: thickness and extrusion are reported.
+constexpr auto kLineTable = MakeFieldTable("*** Line: %d %f\n", "Line", kLayer, kLineFields);
 
 EllipseRecord MakeEllipse(const RoundEntity& e, const OcsFrame& f, const Vec3& center) {
   EllipseRecord r;
@@ -103,36 +107,18 @@ void WriteRound(const RoundEntity& e, bool isArc) {
 }  // namespace
 
 void HandleLine() {
-  Vec3 p0 = {0.0, 0.0, 0.0};
-  Vec3 p1 = {0.0, 0.0, 0.0};
-  for (;;) {
-    int code;
-    if (!ReadGroupCode(&code)) return;
-    switch (code) {
-      case 0: WriteLine(p0, p1); return;
-      case 8: SkipValue(); break;
-      case 10: p0.x = GetScaled(); break;
-      case 20: p0.y = GetScaled(); break;
-      case 30: p0.z = GetScaled(); break;
-      case 11: p1.x = GetScaled(); break;
-      case 21: p1.y = GetScaled(); break;
-      case 31: p1.z = GetScaled(); break;
-      default: {
-        const double value = GetFloat();
-        ShowStatus("*** Line: %d %f\n", code, value);
-      }
-    }
-  }
+  LineEntity e;
+  if (ReadFields(e, kLineTable)) WriteLine(e.p0, e.p1);
 }
 
 void HandleCircle() {
   RoundEntity e;
-  if (ReadRoundEntity(e, false, "*** Circle: %d %f\n")) WriteRound(e, false);
+  if (ReadFields(e, kCircleTable)) WriteRound(e, false);
 }
 
 void HandleArc() {
   RoundEntity e;
-  if (ReadRoundEntity(e, true, "*** Arc: %d %f\n")) WriteRound(e, true);
+  if (ReadFields(e, kArcTable)) WriteRound(e, true);
 }
 
 }  // namespace dxf

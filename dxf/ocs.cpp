@@ -22,7 +22,8 @@ OcsFrame MakeOcsFrame(const Vec3& extrusion) {
   constexpr double kNearZ = 1.0 / 64.0;
   OcsFrame f;
   f.n = extrusion;
-  VecNormalize(f.n);
+  // A zero direction would become the X axis: it means the default.
+  if (VecNormalizeIfLong(f.n) <= kLengthThreshold) f.n = {0.0, 0.0, 1.0};
   if (std::fabs(f.n.x) < kNearZ && std::fabs(f.n.y) < kNearZ)
     VecSet(f.ax, f.n.z, 0.0, -f.n.x);  // world Y x N
   else

@@ -7,6 +7,7 @@
 
 #include "dxf/conversion.h"
 #include "dxf/converters.h"
+#include "dxf/entity_fields.h"
 #include "dxf/number_text.h"
 #include "dxf/status.h"
 #include "geometry/vector.h"
@@ -22,47 +23,59 @@ constexpr int kPolygonMesh = 16;
 constexpr int kClosedInN = 32;
 constexpr int kPolyfaceMesh = 64;
 
-struct Polyline {
+struct Polyline : EntityCommon {
   double elevation = 0.0;  // z of every vertex of a 2D polyline
-  double thickness = 0.0;
   bool verticesFollow = false;
   int flags = 0;
   int mCount = 0;
   int nCount = 0;
   int smoothType = 0;
-  Vec3 extrusion = {0.0, 0.0, 1.0};
 };
 
-// Reads the POLYLINE entity's own groups; false at end of input.
-bool ReadPolylineGroups(Polyline& p) {
-  for (;;) {
-    int code;
-    if (!ReadGroupCode(&code)) return false;
-    switch (code) {
-      case 0: return true;
-      case 8:
-      case 73:
-      case 74:
-      case 10:
-      case 20:
-      case 38: SkipValue(); break;
-      case 30: p.elevation = GetScaled(); break;
-      case 39: p.thickness = GetScaled(); break;
-      case 66: p.verticesFollow = GetInt() != 0; break;
-      case 70: p.flags = GetInt(); break;
-      case 71: p.mCount = GetInt(); break;
-      case 72: p.nCount = GetInt(); break;
-      case 75: p.smoothType = GetInt(); break;
-      case 210: p.extrusion.x = GetFloat(); break;
-      case 220: p.extrusion.y = GetFloat(); break;
-      case 230: p.extrusion.z = GetFloat(); break;
-      default: {
-        const double value = GetFloat();
-        ShowStatus("*** Polyline: %d %f\n", code, value);
-      }
-    }
-  }
+void Ignore(Polyline&, const GroupValue&) {}
+
+// The polyline's own point and the smooth surface densities are not used.
+constexpr Field<Polyline> kPolylineFields[] = {
+    {10, Read::Skip, Ignore},
+    {20, Read::Skip, Ignore},
+    {38, Read::Skip, Ignore},
+    {73, Read::Skip, Ignore},
+    {74, Read::Skip, Ignore},
+    {30, Read::Scaled, [](Polyline& p, const GroupValue& v) { p.elevation = v.number; }},
+    {66, Read::Int, [](Polyline& p, const GroupValue& v) { p.verticesFollow = v.integer != 0; }},
+    {70, Read::Int, [](Polyline& p, const GroupValue& v) { p.flags = v.integer; }},
+    {71, Read::Int, [](Polyline& p, const GroupValue& v) { p.mCount = v.integer; }},
+    {72, Read::Int, [](Polyline& p, const GroupValue& v) { p.nCount = v.integer; }},
+    {75, Read::Int, [](Polyline& p, const GroupValue& v) { p.smoothType = v.integer; }},
+};
+constexpr auto kPolylineTable =
+    MakeFieldTable("*** Polyline: %d %f\n", "Polyline", kLayer | kThickness | kExtrusion, kPolylineFields);
+
+struct Vertex : EntityCommon {
+  Vec3 point = {0.0, 0.0, 0.0};
+  VertexFlags flags = {0, {0, 0, 0, 0}};
+};
+
+template <int Index>
+void StoreIndex(Vertex& x, const GroupValue& v) {
+  x.flags.index[Index] = static_cast<std::int16_t>(v.integer);
 }
+
+constexpr Field<Vertex> kVertexFields[] = {
+    {10, Read::Scaled, [](Vertex& x, const GroupValue& v) { x.point.x = v.number; }},
+    {20, Read::Scaled, [](Vertex& x, const GroupValue& v) { x.point.y = v.number; }},
+    {30, Read::Scaled, [](Vertex& x, const GroupValue& v) { x.point.z = v.number; }},
+    {38, Read::Scaled, [](Vertex& x, const GroupValue& v) { x.point.z = v.number; }},
+    {70, Read::Int, [](Vertex& x, const GroupValue& v) { x.flags.flags = static_cast<std::int16_t>(v.integer); }},
+    {71, Read::Int, StoreIndex<0>},
+    {72, Read::Int, StoreIndex<1>},
+    {73, Read::Int, StoreIndex<2>},
+    {74, Read::Int, StoreIndex<3>},
+};
+constexpr auto kVertexTable = MakeFieldTable("*** Vertex: %d %f\n", "Vertex", kLayer, kVertexFields);
+
+// Reads the POLYLINE entity's own groups; false at end of input.
+bool ReadPolylineGroups(Polyline& p) { return ReadFields(p, kPolylineTable); }
 
 const char* SmoothTypeName(int smoothType) {
   switch (smoothType) {
@@ -179,46 +192,15 @@ void TrimScratch() {
 }  // namespace
 
 bool ReadVertex(VertexMode mode, Vec3* point, VertexFlags* flags) {
-  const bool store = mode != VertexMode::CountOnly;
-  Vec3 p = {0.0, 0.0, 0.0};
-  if (store) *flags = VertexFlags{0, {0, 0, 0, 0}};
-  for (;;) {
-    int code;
-    if (!ReadGroupCode(&code)) return true;
-    switch (code) {
-      case 0:
-        if (store) *point = p;
-        return true;
-      case 10:
-      case 20:
-      case 30:
-      case 38:
-        if (!store) {
-          SkipValue();
-        } else {
-          (code == 10 ? p.x : code == 20 ? p.y : p.z) = GetScaled();
-        }
-        break;
-      case 70:
-      case 71:
-      case 72:
-      case 73:
-      case 74:
-        if (!store) {
-          SkipValue();
-        } else {
-          const auto value = static_cast<std::int16_t>(GetInt());
-          (code == 70 ? flags->flags : flags->index[code - 71]) = value;
-        }
-        break;
-      case 8: SkipValue(); break;
-      default: {
-        if (mode == VertexMode::StoreQuietly) return false;
-        const double value = GetFloat();
-        ShowStatus("*** Vertex: %d %f\n", code, value);
-      }
-    }
+  Vertex v;
+  bool stopped = false;
+  const bool complete = ReadFields(v, kVertexTable, mode == VertexMode::StoreQuietly ? &stopped : nullptr);
+  if (stopped) return false;
+  if (mode != VertexMode::CountOnly) {
+    *flags = v.flags;
+    if (complete) *point = v.point;
   }
+  return true;
 }
 
 int CountVertices() {

@@ -1,5 +1,6 @@
 #include "dxf/conversion.h"
 #include "dxf/converters.h"
+#include "dxf/entity_fields.h"
 #include "dxf/status.h"
 #include "dxf/zsc_writer.h"
 #include "geometry/vector.h"
@@ -7,55 +8,44 @@
 namespace dxf {
 namespace {
 
-struct Corners {
+// Thickness and extrusion are read for a SOLID only.
+struct Corners : EntityCommon {
   Vec3 corner[4] = {};
   bool hasFourth = false;  // set by group 13 only
 };
 
-// Groups 10..13, 20..23 and 30..33; false when code is none of them.
-bool ReadCorner(Corners& c, int code) {
-  if (code >= 10 && code <= 13) {
-    c.corner[code - 10].x = GetScaled();
-    if (code == 13) c.hasFourth = true;
-    return true;
-  }
-  if (code >= 20 && code <= 23) {
-    c.corner[code - 20].y = GetScaled();
-    return true;
-  }
-  if (code >= 30 && code <= 33) {
-    c.corner[code - 30].z = GetScaled();
-    return true;
-  }
-  return false;
-}
+template <int Corner>
+constexpr Field<Corners> kCornerFields[] = {
+    {10 + Corner, Read::Scaled,
+     [](Corners& c, const GroupValue& v) {
+       c.corner[Corner].x = v.number;
+       if (Corner == 3) c.hasFourth = true;
+     }},
+    {20 + Corner, Read::Scaled, [](Corners& c, const GroupValue& v) { c.corner[Corner].y = v.number; }},
+    {30 + Corner, Read::Scaled, [](Corners& c, const GroupValue& v) { c.corner[Corner].z = v.number; }},
+};
 
-void ReportGroup(const char* message, int code) {
-  const double value = GetFloat();
-  ShowStatus(message, code, value);
-}
+constexpr Field<Corners> kSolidFields[] = {
+    kCornerFields<0>[0], kCornerFields<0>[1], kCornerFields<0>[2], kCornerFields<1>[0],
+    kCornerFields<1>[1], kCornerFields<1>[2], kCornerFields<2>[0], kCornerFields<2>[1],
+    kCornerFields<2>[2], kCornerFields<3>[0], kCornerFields<3>[1], kCornerFields<3>[2],
+};
+// A 3DFACE drops its line type group; a SOLID reports it.
+constexpr Field<Corners> kFaceFields[] = {
+    kCornerFields<0>[0], kCornerFields<0>[1], kCornerFields<0>[2], kCornerFields<1>[0], kCornerFields<1>[1],
+    kCornerFields<1>[2], kCornerFields<2>[0], kCornerFields<2>[1], kCornerFields<2>[2], kCornerFields<3>[0],
+    kCornerFields<3>[1], kCornerFields<3>[2], {6, Read::Skip, [](Corners&, const GroupValue&) {}},
+};
+constexpr auto kSolidTable = MakeFieldTable("*** Solid: %d %f\n", "Solid", kLayer | kThickness | kExtrusion, kSolidFields);
+constexpr auto kFaceTable = MakeFieldTable("*** 3DFace: %d %f\n", "3DFace", kLayer, kFaceFields);
 
 }  // namespace
 
 void HandleSolid() {
-  static constexpr const char* kMessage = "*** Solid: %d %f\n";
   Corners c;
-  double thickness = 0.0;
-  Vec3 extrusion = {0.0, 0.0, 1.0};
-  for (;;) {
-    int code;
-    if (!ReadGroupCode(&code)) return;
-    if (code == 0) break;
-    if (ReadCorner(c, code)) continue;
-    switch (code) {
-      case 8: SkipValue(); break;
-      case 39: thickness = GetScaled(); break;
-      case 210: extrusion.x = GetFloat(); break;
-      case 220: extrusion.y = GetFloat(); break;
-      case 230: extrusion.z = GetFloat(); break;
-      default: ReportGroup(kMessage, code);
-    }
-  }
+  if (!ReadFields(c, kSolidTable)) return;
+  const double thickness = c.thickness;
+  const Vec3 extrusion = c.extrusion;
   // The corners are in the solid's own coordinate system.
   const OcsFrame f = MakeOcsFrame(extrusion);
   Vec3 world[4];
@@ -77,19 +67,8 @@ void HandleSolid() {
 }
 
 void Handle3DFace() {
-  static constexpr const char* kMessage = "*** 3DFace: %d %f\n";
   Corners c;
-  for (;;) {
-    int code;
-    if (!ReadGroupCode(&code)) return;
-    if (code == 0) break;
-    if (ReadCorner(c, code)) continue;
-    switch (code) {
-      case 6:
-      case 8: SkipValue(); break;
-      default: ReportGroup(kMessage, code);
-    }
-  }
+  if (!ReadFields(c, kFaceTable)) return;
   if (!c.hasFourth || geometry::VecEqual(c.corner[3], c.corner[2])) {
     WritePolygon(3, c.corner);
     return;

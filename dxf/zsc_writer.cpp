@@ -8,9 +8,6 @@
 
 namespace dxf {
 
-int BlockMode = 0;
-int BlockPrimitiveCount = 0;
-
 namespace {
 
 // Every primitive is grey (the drawing's colours are not read) and each kind

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "dxf/conversion.h"
 #include "geometry/vec3.h"
 
 namespace dxf {
@@ -29,10 +30,8 @@ struct VertexFlags {
   std::int16_t index[4];
 };
 
-// 1 while a block is expanded: primitives then end without "DROP".
-extern int BlockMode;
-// Primitives written since the last reset; one transform follows each.
-extern int BlockPrimitiveCount;
+inline int& BlockMode = Conversion.blockMode;
+inline int& BlockPrimitiveCount = Conversion.blockPrimitiveCount;
 
 // count >= 3; with fewer points the normal is written as a zero vector.
 void WritePolygon(int count, const Vec3* points);

@@ -1,5 +1,5 @@
 // Kernel services of the platform layer: local and global memory, private
-// profile (INI) files, directory listing and the last error.
+// profile (INI) files, directory listing, mutexes and the last error.
 #pragma once
 
 #include "platform/types.h"
@@ -64,6 +64,24 @@ HANDLE FindFirstFileA(LPCSTR pattern, WIN32_FIND_DATAA* found);
 BOOL FindNextFileA(HANDLE search, WIN32_FIND_DATAA* found);
 BOOL FindClose(HANDLE search);
 
+// ---- mutexes
+// A named mutex is shared by every process of the user that opens the name:
+// a lock on a file in a private per-user directory, so the lock of a process
+// that ends, however it ends, goes with it. Ownership is counted: each wait
+// that succeeds needs a ReleaseMutex. initialOwner takes it when no other
+// process holds it; GetLastError then says ERROR_ALREADY_EXISTS when the
+// name was open in this process already or another process holds it.
+HANDLE CreateMutexA(void* attributes, BOOL initialOwner, LPCSTR name);
+constexpr DWORD INFINITE = 0xFFFFFFFF;
+constexpr DWORD WAIT_OBJECT_0 = 0x00000000;
+constexpr DWORD WAIT_TIMEOUT = 0x00000102;
+constexpr DWORD WAIT_FAILED = 0xFFFFFFFF;
+DWORD WaitForSingleObject(HANDLE object, DWORD milliseconds);
+// False when this process does not own it.
+BOOL ReleaseMutex(HANDLE mutex);
+// Closing the last handle of a name gives up what this process still owns.
+BOOL CloseHandle(HANDLE object);
+
 // ---- last error
 constexpr DWORD ERROR_SUCCESS = 0;
 constexpr DWORD ERROR_FILE_NOT_FOUND = 2;
@@ -74,6 +92,8 @@ constexpr DWORD ERROR_NOT_ENOUGH_MEMORY = 8;
 constexpr DWORD ERROR_NO_MORE_FILES = 18;
 constexpr DWORD ERROR_WRITE_FAULT = 29;
 constexpr DWORD ERROR_INVALID_PARAMETER = 87;
+constexpr DWORD ERROR_ALREADY_EXISTS = 183;
+constexpr DWORD ERROR_NOT_OWNER = 288;
 constexpr DWORD ERROR_CLASS_ALREADY_EXISTS = 1410;
 
 DWORD GetLastError();

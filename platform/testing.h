@@ -71,7 +71,11 @@ int PendingIdleActions();
 // Dispatches what is waiting (posted messages, paint, due timers) until
 // nothing is left, without waiting. Returns how many messages it dispatched.
 int DispatchPending();
+// The headless screen; its work area becomes the whole of it.
 void SetScreenSize(int width, int height);
+// The part of the headless screen that windows may cover (panels take the
+// rest), clipped to the screen.
+void SetWorkArea(const RECT& area);
 
 // ---- file dialogs
 struct FileDialogRecord {
@@ -103,6 +107,10 @@ bool TypeText(HWND window, const std::string& text);
 // held around it.
 bool PressKey(HWND window, UINT virtualKey, char character = 0, bool shift = false, bool alt = false);
 bool Click(HWND window, int x, int y, bool right = false);
+// Turns the mouse wheel over the window: WM_MOUSEWHEEL with the turn (a
+// multiple of WHEEL_DELTA, positive away from the user) and the window's
+// client origin as the pointer's place on the screen.
+bool SendMouseWheel(HWND window, int delta);
 bool SelectListItem(HWND listBox, int index, bool doubleClick = false);
 // Chooses the menu item of the window's menu bar; false when it or its popup
 // is disabled, or the window is.

@@ -47,6 +47,7 @@ constexpr UINT WM_ERASEBKGND = 0x0014;
 constexpr UINT WM_SYSCOLORCHANGE = 0x0015;
 constexpr UINT WM_SHOWWINDOW = 0x0018;
 constexpr UINT WM_SETCURSOR = 0x0020;
+constexpr UINT WM_COPYDATA = 0x004A;
 constexpr UINT WM_NCCREATE = 0x0081;
 constexpr UINT WM_NCDESTROY = 0x0082;
 constexpr UINT WM_GETDLGCODE = 0x0087;
@@ -69,6 +70,7 @@ constexpr UINT WM_LBUTTONDBLCLK = 0x0203;
 constexpr UINT WM_RBUTTONDOWN = 0x0204;
 constexpr UINT WM_RBUTTONUP = 0x0205;
 constexpr UINT WM_RBUTTONDBLCLK = 0x0206;
+constexpr UINT WM_MOUSEWHEEL = 0x020A;
 constexpr UINT WM_DROPFILES = 0x0233;
 constexpr UINT WM_QUERYNEWPALETTE = 0x030F;
 constexpr UINT WM_PALETTEISCHANGING = 0x0310;
@@ -88,6 +90,11 @@ constexpr WPARAM SIZE_MAXIMIZED = 2;
 constexpr WPARAM SC_MINIMIZE = 0xF020;
 constexpr WPARAM SC_CLOSE = 0xF060;
 constexpr WPARAM SC_RESTORE = 0xF120;
+// WM_MOUSEWHEEL: HIWORD(wParam) is the signed turn, WHEEL_DELTA a notch,
+// positive away from the user; LOWORD(wParam) the MK_ flags; lParam the
+// pointer on the screen.
+constexpr int WHEEL_DELTA = 120;
+constexpr int GET_WHEEL_DELTA_WPARAM(WPARAM value) { return static_cast<short>(HIWORD(value)); }
 // Mouse message key flags
 constexpr WPARAM MK_LBUTTON = 0x0001;
 constexpr WPARAM MK_RBUTTON = 0x0002;
@@ -103,15 +110,39 @@ constexpr UINT VK_CONTROL = 0x11;
 constexpr UINT VK_MENU = 0x12;
 constexpr UINT VK_ESCAPE = 0x1B;
 constexpr UINT VK_SPACE = 0x20;
+constexpr UINT VK_PRIOR = 0x21;
+constexpr UINT VK_NEXT = 0x22;
 constexpr UINT VK_END = 0x23;
 constexpr UINT VK_HOME = 0x24;
 constexpr UINT VK_LEFT = 0x25;
 constexpr UINT VK_UP = 0x26;
 constexpr UINT VK_RIGHT = 0x27;
 constexpr UINT VK_DOWN = 0x28;
+constexpr UINT VK_INSERT = 0x2D;
 constexpr UINT VK_DELETE = 0x2E;
+constexpr UINT VK_NUMPAD0 = 0x60;
+constexpr UINT VK_MULTIPLY = 0x6A;
+constexpr UINT VK_ADD = 0x6B;
+constexpr UINT VK_SUBTRACT = 0x6D;
+constexpr UINT VK_DECIMAL = 0x6E;
+constexpr UINT VK_DIVIDE = 0x6F;
 constexpr UINT VK_F1 = 0x70;
 constexpr UINT VK_F4 = 0x73;
+constexpr UINT VK_F11 = 0x7A;
+// The punctuation keys of a US layout.
+constexpr UINT VK_OEM_1 = 0xBA;  // ;
+constexpr UINT VK_OEM_PLUS = 0xBB;
+constexpr UINT VK_OEM_COMMA = 0xBC;
+constexpr UINT VK_OEM_MINUS = 0xBD;
+constexpr UINT VK_OEM_PERIOD = 0xBE;
+constexpr UINT VK_OEM_2 = 0xBF;  // /
+constexpr UINT VK_OEM_3 = 0xC0;  // `
+constexpr UINT VK_OEM_4 = 0xDB;  // [
+constexpr UINT VK_OEM_5 = 0xDC;  // backslash
+constexpr UINT VK_OEM_6 = 0xDD;  // ]
+constexpr UINT VK_OEM_7 = 0xDE;  // '
+// A key that only types its character (WM_CHAR tells which).
+constexpr UINT VK_PACKET = 0xE7;
 int GetKeyState(int virtualKey);
 
 // ---- window classes
@@ -238,6 +269,14 @@ BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int he
 BOOL BringWindowToTop(HWND window);
 BOOL SetForegroundWindow(HWND window);
 
+// Full screen, which the platform has no single call for: on, a top-level
+// window loses its frame and menu bar (the menu stays its menu) and covers
+// the screen, with WM_SIZE; off, the frame, the menu bar and the placement it
+// had come back. Moves and sizes the program asks for meanwhile become the
+// placement that comes back. False for a window that is not top-level.
+BOOL SetWindowFullScreen(HWND window, BOOL on);
+BOOL IsWindowFullScreen(HWND window);
+
 // Finds a top-level window of this or another process of the same user by
 // class (without regard to case) and exact title; either may be null.
 HWND FindWindowA(LPCSTR className, LPCSTR windowName);
@@ -260,6 +299,18 @@ HWND GetActiveWindow();
 HWND SetActiveWindow(HWND window);
 
 // ---- messages and the queue
+// WM_COPYDATA: SendMessageA(window, WM_COPYDATA, (WPARAM)sender, (LPARAM)&data)
+// hands the bytes to the window's procedure, in its own process when
+// FindWindowA found it in another one; the result is the receiver's, or 0
+// when it does not answer within a few seconds. The receiver sees its own
+// copy, valid while the message is handled.
+struct COPYDATASTRUCT {
+  ULONG_PTR dwData;
+  DWORD cbData;
+  void* lpData;
+};
+using PCOPYDATASTRUCT = COPYDATASTRUCT*;
+
 struct MSG {
   HWND hwnd;
   UINT message;
@@ -328,6 +379,11 @@ constexpr int SM_CYMIN = 29;
 constexpr int SM_CXFRAME = 32;
 constexpr int SM_CYFRAME = 33;
 int GetSystemMetrics(int index);
+
+// SPI_GETWORKAREA: the part of the screen that windows may cover (without
+// panels and task bars), in screen coordinates, into the RECT at param.
+constexpr UINT SPI_GETWORKAREA = 0x0030;
+BOOL SystemParametersInfoA(UINT action, UINT uiParam, void* param, UINT winIni);
 
 constexpr int COLOR_SCROLLBAR = 0;
 constexpr int COLOR_BACKGROUND = 1;

@@ -1,7 +1,14 @@
 // The message boxes the user sees: caption "Vistrel", and their texts.
+//
+//   texts       every text a box of the viewer shows
+//   ShowError   an error box with OK
+//   AskRetry    an error box with Retry and Cancel
+//   AskYes      the question box with Yes and No
 #pragma once
 
 #include "platform/types.h"
+#include "platform/user.h"
+#include "viewer/identifiers.h"
 
 constexpr const char* kInvalidOption = "Invalid option";
 constexpr const char* kCannotOpenScript = "Cannot open script file";
@@ -14,9 +21,14 @@ constexpr const char* kClearQuestion = "Are you sure you want to clear all\nfile
 constexpr const char* kRegisterClassFailed = "RegisterClass failed";
 constexpr const char* kWindowCreationFailed = "Window creation failed";
 
-// An error box with an OK button.
-void ShowError(HWND owner, const char* text);
-// An error box with Retry and Cancel; true for Retry.
-bool AskRetry(const char* text);
-// The question box with Yes and No; true for Yes.
-bool AskYes(HWND owner, const char* text);
+inline void ShowError(HWND owner, const char* text) { MessageBoxA(owner, text, kCaption, MB_OK | MB_ICONERROR); }
+
+// True for Retry.
+inline bool AskRetry(const char* text) {
+  return MessageBoxA(nullptr, text, kCaption, MB_RETRYCANCEL | MB_ICONERROR) == IDRETRY;
+}
+
+// True for Yes.
+inline bool AskYes(HWND owner, const char* text) {
+  return MessageBoxA(owner, text, kCaption, MB_YESNO | MB_ICONQUESTION) == IDYES;
+}

@@ -1,15 +1,65 @@
+// Start-up of the window program.
+//
+//   the command line  options and names
+//   start-up          the steps before the message loop
+//   the loop          the message loop
 #include "viewer/startup.h"
+
+#include <cctype>
+#include <climits>
 
 #include "platform/resources.h"
 #include "platform/user.h"
 #include "renio/view_state.h"
 #include "viewer/alerts.h"
-#include "viewer/arguments.h"
-#include "viewer/file_list/entries.h"
+#include "viewer/file_list.h"
 #include "viewer/identifiers.h"
-#include "viewer/main_window/main_window.h"
-#include "viewer/resources/resources.h"
+#include "viewer/resources.h"
 #include "viewer/state.h"
+#include "viewer/window.h"
+
+// --- the command line
+
+namespace {
+
+int ParseOption(const char* option) {
+  char kind = option[1];
+  if (kind >= '1' && kind <= '4') {
+    Scale = kind - '0';
+  } else if (kind == 'd' || kind == 'D') {
+    State.Delay = DecimalValue(option + 2);
+  } else if (kind == 'r' || kind == 'R') {
+    State.Repetitions = DecimalValue(option + 2);
+  } else {
+    ShowError(nullptr, kInvalidOption);
+    return 0;
+  }
+  return 1;
+}
+
+}  // namespace
+
+int DecimalValue(const char* text) {
+  while (std::isspace(static_cast<unsigned char>(*text))) ++text;
+  bool negative = *text == '-';
+  if (*text == '-' || *text == '+') ++text;
+  long long value = 0;
+  for (; std::isdigit(static_cast<unsigned char>(*text)); ++text) {
+    value = value * 10 + (*text - '0');
+    if (value > static_cast<long long>(INT_MAX) + 1) value = static_cast<long long>(INT_MAX) + 1;
+  }
+  if (negative) value = -value;
+  if (value > INT_MAX) value = INT_MAX;
+  return static_cast<int>(value);
+}
+
+int ParseArgument(const char* argument) {
+  if (argument[0] == '-') return ParseOption(argument);
+  if (argument[0] == '@') ++argument;
+  return AddName(nullptr, argument);
+}
+
+// --- start-up
 
 namespace {
 
@@ -23,19 +73,19 @@ bool RaiseRunningInstance() {
 }
 
 void SetDefaults() {
-  ProgramInstance = platform::ProgramInstance();
-  Repetitions = 1;
-  Delay = 5;
+  State.ProgramInstance = platform::ProgramInstance();
+  State.Repetitions = 1;
+  State.Delay = 5;
   Scale = 1;
-  InitList(&FileList);
+  InitList(&State.FileList);
   RegisterVistrelResources();
 }
 
 bool ParseCommandLine(int argc, char** argv) {
   for (int i = 1; i < argc; ++i)
     if (!ParseArgument(argv[i])) return false;
-  CurrentEntry = FirstEntry();
-  PassCount = 0;
+  State.CurrentEntry = FirstEntry();
+  State.PassCount = 0;
   return true;
 }
 
@@ -55,6 +105,8 @@ StartResult StartVistrel(int argc, char** argv) {
   UpdateWindow(window);
   return {window, 0};
 }
+
+// --- the loop
 
 int RunMessageLoop() {
   MSG message{};

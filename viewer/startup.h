@@ -1,8 +1,25 @@
 // Start-up of the window program and its message loop.
+//
+//   the command line  options set the show's values, every other argument is a name
+//   start-up          the single-instance check, the defaults, the command line,
+//                     the class and the window
+//   the loop          until the quit message
 #pragma once
 
 #include "platform/types.h"
 
+// --- the command line
+// 1 to go on, 0 when the program must end (an invalid option, or a name that
+// could not be added; a message has said why, except for a pattern without
+// matches). Options start with '-' ("-1".."-4", "-d<seconds>", "-r<passes>");
+// one leading '@' of a name is dropped.
+int ParseArgument(const char* argument);
+
+// A decimal number read as C's atoi does (leading white space, an optional
+// sign, digits; none gives 0), held to the range of int instead of overflowing.
+int DecimalValue(const char* text);
+
+// --- start-up
 struct StartResult {
   HWND window;   // the shown main window; null when the program ends at once
   int exitCode;  // the exit code when it ends at once
@@ -13,6 +30,7 @@ struct StartResult {
 // with their Retry/Cancel boxes, and showing the window.
 StartResult StartVistrel(int argc, char** argv);
 
+// --- the loop
 // Until the quit message, offering each message to the information window
 // first while it is open. The quit message's code.
 int RunMessageLoop();

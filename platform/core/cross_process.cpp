@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -21,6 +22,7 @@
 #include "platform/core/controls.h"
 #include "platform/core/window_table.h"
 #include "platform/kernel/ascii_case.h"
+#include "platform/kernel/runtime_directory.h"
 
 namespace platform::detail {
 namespace {
@@ -49,15 +51,11 @@ RegistryState& State() {
 
 constexpr std::size_t kLongestEntry = 4096;
 constexpr int kRequestWaitMs = 200;
-
-// A directory only this user can use: created if missing, refused if it is
-// a link, belongs to someone else or is open to others.
-bool IsPrivateDirectory(const std::string& path) {
-  if (mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) return false;
-  struct stat info{};
-  if (lstat(path.c_str(), &info) != 0) return false;
-  return S_ISDIR(info.st_mode) && info.st_uid == getuid() && (info.st_mode & 077) == 0;
-}
+constexpr std::size_t kLongestRequestLine = 128;
+// A copy may carry a long list of names; its bytes must all come promptly.
+constexpr unsigned long kLongestCopyData = 64ul << 20;
+constexpr int kPayloadWaitMs = 2000;
+constexpr int kCopyAnswerMs = 5000;
 
 bool FitsSocketPath(const std::string& directory) {
   // Room for "/<pid>.sock" in a socket address.
@@ -101,13 +99,15 @@ bool FillAddress(const std::string& path, sockaddr_un* address) {
   return true;
 }
 
-// A connected socket to the process's listener, or -1.
+bool PeerIsThisUser(int fd);
+
+// A connected socket to the process's listener (run by this user), or -1.
 int Connect(long pid) {
   sockaddr_un address;
   if (!FillAddress(SocketPath(pid), &address)) return -1;
   int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (fd < 0) return -1;
-  if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+  if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || !PeerIsThisUser(fd)) {
     close(fd);
     return -1;
   }
@@ -191,8 +191,11 @@ HWND RemoteHandle(long pid, std::uintptr_t id, const std::string& className, con
   RegistryState& state = State();
   for (auto& [handle, remote] : state.remotes) {
     if (remote.pid == pid && remote.id == id) {
-      remote.title = title;
-      remote.className = className;
+      // A sender known only by its handle leaves what FindWindowA learnt.
+      if (!className.empty()) {
+        remote.title = title;
+        remote.className = className;
+      }
       return reinterpret_cast<HWND>(handle);
     }
   }
@@ -202,16 +205,85 @@ HWND RemoteHandle(long pid, std::uintptr_t id, const std::string& className, con
   return reinterpret_cast<HWND>(handle);
 }
 
-void HandleRequest(int fd) {
-  pollfd wait{fd, POLLIN, 0};
-  char request[64] = {};
-  if (poll(&wait, 1, kRequestWaitMs) <= 0) return;
-  ssize_t length = read(fd, request, sizeof request - 1);
-  if (length <= 0) return;
-  unsigned long id = 0;
-  if (std::sscanf(request, "raise %lx", &id) != 1) return;
+// Whether the process at the other end of the socket runs as this user.
+bool PeerIsThisUser(int fd) {
+  ucred peer{};
+  socklen_t length = sizeof peer;
+  return getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &length) == 0 && peer.uid == getuid();
+}
+
+long PeerProcess(int fd) {
+  ucred peer{};
+  socklen_t length = sizeof peer;
+  return getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &length) == 0 ? static_cast<long>(peer.pid) : 0;
+}
+
+// Reads until the buffer holds `wanted` bytes, the peer stops, or the
+// deadline passes; true when it got them all.
+bool ReadFully(int fd, std::string* buffer, std::size_t wanted, std::chrono::steady_clock::time_point deadline) {
+  char chunk[16384];
+  while (buffer->size() < wanted) {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    pollfd wait{fd, POLLIN, 0};
+    if (left.count() <= 0 || poll(&wait, 1, static_cast<int>(left.count())) <= 0) return false;
+    ssize_t length = read(fd, chunk, std::min(sizeof chunk, wanted - buffer->size()));
+    if (length <= 0) return false;
+    buffer->append(chunk, static_cast<std::size_t>(length));
+  }
+  return true;
+}
+
+// One request line, read a byte at a time so nothing after it is taken.
+bool ReadLine(int fd, std::string* line, std::chrono::steady_clock::time_point deadline) {
+  line->clear();
+  while (line->size() < kLongestRequestLine) {
+    std::string byte;
+    if (!ReadFully(fd, &byte, 1, deadline)) return false;
+    if (byte[0] == '\n') return true;
+    line->push_back(byte[0]);
+  }
+  return false;
+}
+
+HWND PublishedWindow(unsigned long id) {
   HWND window = reinterpret_cast<HWND>(static_cast<std::uintptr_t>(id));
-  if (State().published.count(id) != 0 && FindWindowObject(window) != nullptr) PostMessageA(window, kMsgRaise, 0, 0);
+  return State().published.count(id) != 0 && FindWindowObject(window) != nullptr ? window : nullptr;
+}
+
+// "copy WINDOW SENDER DATA BYTES", then the bytes: the window's procedure
+// gets WM_COPYDATA here, and its result goes back on the same connection.
+void HandleCopyData(int fd, const std::string& line, std::chrono::steady_clock::time_point deadline) {
+  unsigned long id = 0, sender = 0;
+  unsigned long long data = 0;
+  unsigned long bytes = 0;
+  char tail = 0;
+  if (std::sscanf(line.c_str(), "copy %lx %lx %llx %lu%c", &id, &sender, &data, &bytes, &tail) != 4 ||
+      bytes > kLongestCopyData)
+    return;
+  std::string payload;
+  if (!ReadFully(fd, &payload, bytes, deadline)) return;
+  HWND window = PublishedWindow(id);
+  if (window == nullptr) return;
+  long pid = PeerProcess(fd);
+  HWND from = sender != 0 && pid > 0 ? RemoteHandle(pid, sender, "", "") : nullptr;
+  COPYDATASTRUCT copy{static_cast<ULONG_PTR>(data), static_cast<DWORD>(bytes), payload.empty() ? nullptr : payload.data()};
+  LRESULT result = SendMessageA(window, WM_COPYDATA, reinterpret_cast<WPARAM>(from), reinterpret_cast<LPARAM>(&copy));
+  std::string answer = std::to_string(static_cast<long long>(result)) + "\n";
+  send(fd, answer.data(), answer.size(), MSG_NOSIGNAL);
+}
+
+void HandleRequest(int fd) {
+  if (!PeerIsThisUser(fd)) return;
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kRequestWaitMs);
+  std::string line;
+  if (!ReadLine(fd, &line, deadline)) return;
+  unsigned long id = 0;
+  if (line.starts_with("copy ")) {
+    HandleCopyData(fd, line, std::chrono::steady_clock::now() + std::chrono::milliseconds(kPayloadWaitMs));
+    return;
+  }
+  if (std::sscanf(line.c_str(), "raise %lx", &id) != 1) return;
+  if (HWND window = PublishedWindow(id)) PostMessageA(window, kMsgRaise, 0, 0);
 }
 
 }  // namespace
@@ -281,6 +353,38 @@ bool RaiseRemoteWindow(HWND handle) {
   bool sent = send(fd, request, static_cast<std::size_t>(length), MSG_NOSIGNAL) == length;
   close(fd);
   return sent;
+}
+
+LRESULT SendRemoteCopyData(HWND handle, HWND sender, const COPYDATASTRUCT& copy) {
+  auto found = State().remotes.find(reinterpret_cast<std::uintptr_t>(handle));
+  if (found == State().remotes.end() || copy.cbData > kLongestCopyData || (copy.cbData > 0 && copy.lpData == nullptr))
+    return 0;
+  int fd = Connect(found->second.pid);
+  if (fd < 0) return 0;
+  std::uintptr_t from = reinterpret_cast<std::uintptr_t>(sender);
+  if (State().published.count(from) == 0) from = 0;
+  char header[kLongestRequestLine];
+  int length = std::snprintf(header, sizeof header, "copy %lx %lx %llx %lu\n", static_cast<unsigned long>(found->second.id),
+                             static_cast<unsigned long>(from), static_cast<unsigned long long>(copy.dwData),
+                             static_cast<unsigned long>(copy.cbData));
+  std::string request(header, static_cast<std::size_t>(length));
+  request.append(static_cast<const char*>(copy.lpData), copy.cbData);
+  bool sent = true;
+  for (std::size_t done = 0; sent && done < request.size();) {
+    ssize_t written = send(fd, request.data() + done, request.size() - done, MSG_NOSIGNAL);
+    if (written > 0)
+      done += static_cast<std::size_t>(written);
+    else
+      sent = errno == EINTR;
+  }
+  std::string answer;
+  LRESULT result = 0;
+  if (sent && ReadLine(fd, &answer, std::chrono::steady_clock::now() + std::chrono::milliseconds(kCopyAnswerMs))) {
+    long long value = 0;
+    if (std::sscanf(answer.c_str(), "%lld", &value) == 1) result = static_cast<LRESULT>(value);
+  }
+  close(fd);
+  return result;
 }
 
 void ServiceRaiseRequests() {

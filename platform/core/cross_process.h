@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "platform/types.h"
+#include "platform/user.h"
 
 namespace platform::detail {
 
@@ -16,6 +16,9 @@ HWND FindRemoteWindow(const char* className, const char* title);
 bool IsRemoteWindow(HWND window);
 bool RemoteWindowText(HWND window, std::string* title, std::string* className);
 bool RaiseRemoteWindow(HWND window);
+// WM_COPYDATA to a window of another process: the receiver's result, or 0
+// when it cannot be reached or does not answer in time.
+LRESULT SendRemoteCopyData(HWND window, HWND sender, const COPYDATASTRUCT& copy);
 // Accepts pending raise requests and posts them to their windows.
 void ServiceRaiseRequests();
 // The listening socket, or -1, so a backend can wake up when it is readable.

@@ -199,6 +199,8 @@ void PostQuitMessage(int exitCode) {
 
 LRESULT SendMessageA(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
   Window* window = FindWindowObject(handle);
+  if (window == nullptr && message == WM_COPYDATA && lParam != 0 && IsRemoteWindow(handle))
+    return SendRemoteCopyData(handle, reinterpret_cast<HWND>(wParam), *reinterpret_cast<const COPYDATASTRUCT*>(lParam));
   if (window == nullptr || window->proc == nullptr) return 0;
   WNDPROC proc = window->proc;
   return proc(handle, message, wParam, lParam);

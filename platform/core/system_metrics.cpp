@@ -1,4 +1,4 @@
-// System metrics. Every frame is one pixel wide and the caption includes the
+// System metrics and the work area. Every frame is one pixel wide and the caption includes the
 // top frame line, so a window of client size w x h with a caption and a menu
 // bar is w + 2 * SM_CXBORDER wide and h + SM_CYCAPTION + SM_CYMENU +
 // SM_CYBORDER high, as the non-client frame of every window is computed.
@@ -43,4 +43,10 @@ int GetSystemMetrics(int index) {
     case SM_CYMIN: return kCaption + 2 * kBorder;
     default: return 0;
   }
+}
+
+BOOL SystemParametersInfoA(UINT action, UINT, void* param, UINT) {
+  if (action != SPI_GETWORKAREA || param == nullptr) return FALSE;
+  *static_cast<RECT*>(param) = platform::detail::CurrentUi().WorkArea();
+  return TRUE;
 }

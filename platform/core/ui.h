@@ -43,12 +43,19 @@ class Ui {
   virtual bool Wait(std::uint64_t deadline) = 0;
 
   virtual void ScreenSize(int* width, int* height) = 0;
+  // What windows may cover of the screen; the whole screen unless told.
+  virtual RECT WorkArea() {
+    int width = 0, height = 0;
+    ScreenSize(&width, &height);
+    return RECT{0, 0, width, height};
+  }
 
   // What changed in the core, for the screen to follow.
   virtual void WindowCreated(HWND) {}
   virtual void WindowDestroyed(HWND) {}
   virtual void WindowShown(HWND) {}   // visibility or iconic state
   virtual void WindowMoved(HWND) {}   // position or size
+  virtual void WindowFullScreen(HWND) {}  // entered or left full screen
   virtual void WindowTextChanged(HWND) {}
   virtual void WindowEnabled(HWND) {}
   virtual void WindowRaised(HWND) {}

@@ -20,9 +20,12 @@ Frame NonClientFrame(DWORD style, DWORD exStyle, bool hasMenu) {
   return frame;
 }
 
-bool HasMenuBar(const Window& window) { return window.menu != nullptr && IsTopLevel(window); }
+bool HasMenuBar(const Window& window) { return window.menu != nullptr && IsTopLevel(window) && !window.fullScreen; }
 
-Frame NonClientFrameOf(const Window& window) { return NonClientFrame(window.style, window.exStyle, HasMenuBar(window)); }
+Frame NonClientFrameOf(const Window& window) {
+  if (window.fullScreen) return Frame{0, 0, 0, 0};
+  return NonClientFrame(window.style, window.exStyle, HasMenuBar(window));
+}
 
 RECT ClientRectOf(const Window& window) {
   Frame frame = NonClientFrameOf(window);
@@ -163,7 +166,10 @@ BOOL AdjustWindowRectEx(RECT* rect, DWORD style, BOOL menu, DWORD exStyle) {
 BOOL SetWindowPos(HWND handle, HWND, int x, int y, int width, int height, UINT flags) {
   Window* window = FindWindowObject(handle);
   if (window == nullptr) return FALSE;
-  RECT rect = window->rect;
+  // A full-screen window keeps covering the screen: the program's placement
+  // is the one it goes back to.
+  RECT& target = window->fullScreen ? window->placement : window->rect;
+  RECT rect = target;
   if ((flags & SWP_NOMOVE) == 0) {
     rect.right += x - rect.left;
     rect.bottom += y - rect.top;
@@ -174,7 +180,10 @@ BOOL SetWindowPos(HWND handle, HWND, int x, int y, int width, int height, UINT f
     rect.right = rect.left + std::max(0, width);
     rect.bottom = rect.top + std::max(0, height);
   }
-  MoveWindowTo(handle, rect, true);
+  if (window->fullScreen)
+    target = rect;
+  else
+    MoveWindowTo(handle, rect, true);
   if (flags & SWP_SHOWWINDOW) ShowWindow(handle, (flags & SWP_NOACTIVATE) ? SW_SHOWNA : SW_SHOW);
   if (flags & SWP_HIDEWINDOW) ShowWindow(handle, SW_HIDE);
   return TRUE;
@@ -182,4 +191,44 @@ BOOL SetWindowPos(HWND handle, HWND, int x, int y, int width, int height, UINT f
 
 BOOL MoveWindow(HWND handle, int x, int y, int width, int height, BOOL) {
   return SetWindowPos(handle, nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+BOOL SetWindowFullScreen(HWND handle, BOOL on) {
+  Window* window = FindWindowObject(handle);
+  if (window == nullptr || !IsTopLevel(*window)) return FALSE;
+  bool wanted = on != FALSE;
+  if (window->fullScreen == wanted) return TRUE;
+  RECT oldClient = ClientRectOf(*window);
+  RECT rect;
+  if (wanted) {
+    window->placement = window->rect;
+    int width = 0, height = 0;
+    CurrentUi().ScreenSize(&width, &height);
+    rect = RECT{0, 0, width, height};
+  } else {
+    rect = window->placement;
+  }
+  window->fullScreen = wanted;
+  // The screen follows through its own full-screen state, not a move.
+  window->rect = rect;
+  RECT client = ClientRectOf(*window);
+  if (client.right != oldClient.right || client.bottom != oldClient.bottom) {
+    ResizeWindowSurface(handle, client.right, client.bottom);
+    MarkInvalid(handle, nullptr, true);
+  }
+  CurrentUi().WindowFullScreen(handle);
+  if (window->created) {
+    POINT origin = ClientOriginOnScreen(*window);
+    SendMessageA(handle, WM_MOVE, 0, MAKELPARAM(static_cast<WORD>(origin.x), static_cast<WORD>(origin.y)));
+    window = FindWindowObject(handle);
+    if (window == nullptr) return TRUE;
+    SendMessageA(handle, WM_SIZE, window->iconic ? SIZE_MINIMIZED : SIZE_RESTORED,
+                 MAKELPARAM(static_cast<WORD>(client.right), static_cast<WORD>(client.bottom)));
+  }
+  return TRUE;
+}
+
+BOOL IsWindowFullScreen(HWND handle) {
+  Window* window = FindWindowObject(handle);
+  return window != nullptr && window->fullScreen ? TRUE : FALSE;
 }

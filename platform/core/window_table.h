@@ -71,6 +71,8 @@ struct Window {
   HMENU menu = nullptr;
   HINSTANCE instance = nullptr;
   bool iconic = false;
+  bool fullScreen = false;
+  RECT placement{};  // where a full-screen window goes back to
   bool invalid = false;
   bool eraseNeeded = false;
   RECT update{};  // client coordinates

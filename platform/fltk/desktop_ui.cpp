@@ -76,6 +76,16 @@ class DesktopUi : public Ui {
     Fl::screen_xywh(x, y, *width, *height, 0);
   }
 
+  RECT WorkArea() override {
+    int x = 0, y = 0, width = 0, height = 0;
+    Fl::screen_work_area(x, y, width, height, 0);
+    return RECT{x, y, x + width, y + height};
+  }
+
+  void WindowFullScreen(HWND handle) override {
+    if (Native* native = NativeOf(handle); native != nullptr && native->window != nullptr) SetTopWindowFullScreen(handle);
+  }
+
   void WindowCreated(HWND handle) override {
     Window* window = FindWindowObject(handle);
     if (window == nullptr) return;

@@ -40,6 +40,23 @@ bool DialogKey(HWND dialog) {
   return true;
 }
 
+// Keys of a program window go to its procedure (or the focus inside it),
+// before FLTK's own handling could take Escape for closing the window or
+// leave them with no widget: all but alt combinations, which belong to the
+// menu bar, keys to an open menu, and what a text field or list that has the
+// focus takes itself.
+bool ProgramWindowKey(HWND window) {
+  // An open menu has the keyboard.
+  if (Fl::event_state(FL_ALT) || Fl::grab() != nullptr) return false;
+  Fl_Widget* focus = Fl::focus();
+  if (dynamic_cast<Fl_Input_*>(focus) != nullptr || dynamic_cast<Fl_Browser_*>(focus) != nullptr) return false;
+  char character = 0;
+  UINT key = VirtualKeyOfEvent(&character);
+  if (key == 0) return false;
+  PostKeyPress(KeyboardTarget(window), key, character, false, false);
+  return true;
+}
+
 // The user put the focus somewhere on the screen: the core hears of it.
 void FollowFocus() {
   Fl_Widget* focus = Fl::focus();
@@ -54,6 +71,9 @@ int Filter(int event, Fl_Window* target) {
   Window* window = FindWindowObject(handle);
   if (window != nullptr && IsInputEvent(event) && (window->style & WS_DISABLED)) return 1;
   if (window != nullptr && event == FL_KEYBOARD && KindOf(*window) == ControlKind::Dialog && DialogKey(handle))
+    return 1;
+  if (window != nullptr && event == FL_KEYBOARD && KindOf(*window) != ControlKind::Dialog && IsTopLevel(*window) &&
+      ProgramWindowKey(handle))
     return 1;
   if (window != nullptr && event == FL_PUSH && GetActiveWindow() != handle)
     PostMessageA(handle, kMsgUserActivate, 0, 0);

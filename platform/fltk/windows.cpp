@@ -11,7 +11,6 @@
 #include "platform/core/window_geometry.h"
 #include "platform/core/window_surface.h"
 #include "platform/core/window_table.h"
-#include "platform/fltk/key_map.h"
 #include "platform/fltk/menu_bar.h"
 #include "platform/fltk/native.h"
 
@@ -93,14 +92,14 @@ int ClientView::handle(int event) {
     case FL_MOVE:
       if (enabled) PostMessageA(window_, WM_MOUSEMOVE, MouseKeys(), where);
       return 1;
-    case FL_KEYBOARD: {
-      // Alt combinations belong to the menu bar.
-      if (Fl::event_state(FL_ALT)) return 0;
-      if (!enabled) return 1;
-      char character = 0;
-      UINT key = VirtualKeyOfEvent(&character);
-      if (key == 0) return 0;
-      PostKeyPress(KeyboardTarget(TopLevelOf(window_)), key, character, false, false);
+    case FL_MOUSEWHEEL: {
+      // FLTK counts notches towards the user; the platform counts away.
+      int notches = Fl::event_dy();
+      if (!enabled || notches == 0) return 1;
+      int delta = -notches * WHEEL_DELTA;
+      POINT screen{Fl::event_x_root(), Fl::event_y_root()};
+      PostMessageA(window_, WM_MOUSEWHEEL, MAKEWPARAM(static_cast<WORD>(MouseKeys()), static_cast<WORD>(static_cast<short>(delta))),
+                   MAKELPARAM(static_cast<WORD>(screen.x), static_cast<WORD>(screen.y)));
       return 1;
     }
     case FL_DND_ENTER:
@@ -285,6 +284,45 @@ void TakeScreenGeometry(HWND handle, int x, int y, int width, int height) {
 }
 
 void ForgetTopWindow(HWND handle) { Fl::remove_timeout(SettleGeometry, handle); }
+
+void SetTopWindowFullScreen(HWND handle) {
+  Window* core = FindWindowObject(handle);
+  Native* native = NativeOf(handle);
+  if (core == nullptr || native == nullptr || native->window == nullptr) return;
+  Fl_Window* window = native->window;
+  int x = 0, y = 0, width = 1, height = 1;
+  NativeGeometry(handle, &x, &y, &width, &height);
+  int menu = MenuBarHeight(handle);
+  ++native->syncing;
+  if (native->menuBar != nullptr) {
+    if (menu > 0)
+      native->menuBar->show();
+    else
+      native->menuBar->hide();
+  }
+  if (core->fullScreen) {
+    // The client area follows whatever size the window manager gives.
+    LayOut(*native, window->w(), window->h(), menu);
+    window->resizable(native->view);
+    window->size_range(1, 1);
+    window->fullscreen();
+  } else {
+    window->fullscreen_off(x, y, width, height);
+    LayOut(*native, width, height, menu);
+    window->resizable(core->style & WS_THICKFRAME ? static_cast<Fl_Widget*>(native->view) : nullptr);
+    FixSize(window, *core, width, height);
+    ApplyFrameHints(handle);
+  }
+  // The window manager answers with the new size; reports of the old one are
+  // dropped meanwhile.
+  if (window->shown()) {
+    ExpectScreenGeometry(handle, core->rect);
+    Fl::remove_timeout(SettleGeometry, handle);
+    Fl::add_timeout(kSettleSeconds, SettleGeometry, handle);
+  }
+  window->redraw();
+  --native->syncing;
+}
 
 void ShowTopWindow(HWND handle) {
   Window* core = FindWindowObject(handle);

@@ -44,6 +44,9 @@ void PlaceTopWindow(HWND window);
 // The screen reports where the X window is and how large (a configure event).
 void TakeScreenGeometry(HWND window, int x, int y, int width, int height);
 void ForgetTopWindow(HWND window);
+// Follows the core's full-screen state: the window manager's full screen
+// without the menu bar, or the frame, the menu bar and the placement back.
+void SetTopWindowFullScreen(HWND window);
 void ShowTopWindow(HWND window);
 // Applies the frame the window's styles ask for (no close box without
 // WS_SYSMENU, no sizing without WS_THICKFRAME, no minimise or maximise

@@ -74,6 +74,8 @@ class HeadlessUiImpl : public Ui {
     *height = Headless().screenHeight;
   }
 
+  RECT WorkArea() override { return Headless().workArea; }
+
   int RunMessageBox(HWND owner, const std::string& text, const std::string& caption, UINT style) override {
     HeadlessState& state = Headless();
     ScriptedBox scripted{SafeAnswer(style), 0};

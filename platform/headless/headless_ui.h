@@ -26,6 +26,7 @@ struct HeadlessState {
   std::uint64_t now = 0;
   int screenWidth = 1024;
   int screenHeight = 768;
+  RECT workArea{0, 0, 1024, 768};
   std::deque<std::function<void()>> idleActions;
   std::deque<ScriptedBox> boxAnswers;
   std::vector<testing::MessageBoxRecord> boxes;

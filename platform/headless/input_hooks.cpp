@@ -47,6 +47,15 @@ bool Click(HWND window, int x, int y, bool right) {
   return true;
 }
 
+bool SendMouseWheel(HWND window, int delta) {
+  if (!Usable(window)) return false;
+  POINT where{0, 0};
+  ClientToScreen(window, &where);
+  PostMessageA(window, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(static_cast<short>(delta))),
+               MAKELPARAM(static_cast<WORD>(where.x), static_cast<WORD>(where.y)));
+  return true;
+}
+
 bool SelectListItem(HWND listBox, int index, bool doubleClick) {
   Window* window = FindWindowObject(listBox);
   if (window == nullptr || KindOf(*window) != ControlKind::ListBox || !Usable(listBox)) return false;

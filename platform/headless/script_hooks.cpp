@@ -1,10 +1,13 @@
 // Test hooks for time, idle actions, file dialogs and help.
+#include <algorithm>
+
 #include "platform/core/message_queue.h"
 #include "platform/headless/headless_ui.h"
 
 namespace platform::testing {
 
 using detail::Headless;
+using detail::HeadlessState;
 
 unsigned long long Now() { return Headless().now; }
 
@@ -35,7 +38,15 @@ void SetScreenSize(int width, int height) {
   if (width > 0 && height > 0) {
     Headless().screenWidth = width;
     Headless().screenHeight = height;
+    Headless().workArea = RECT{0, 0, width, height};
   }
+}
+
+void SetWorkArea(const RECT& area) {
+  HeadlessState& state = Headless();
+  RECT clipped{std::max<LONG>(area.left, 0), std::max<LONG>(area.top, 0), std::min<LONG>(area.right, state.screenWidth),
+               std::min<LONG>(area.bottom, state.screenHeight)};
+  if (clipped.right > clipped.left && clipped.bottom > clipped.top) state.workArea = clipped;
 }
 
 void AnswerFileDialog(std::vector<std::string> paths, int filterIndex) {

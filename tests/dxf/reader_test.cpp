@@ -242,22 +242,33 @@ TEST_F(EntityLoopTest, UnknownEntityIsReportedSkippedAndCounted) {
   EXPECT_EQ(zsc.substr(0, 30), "1 2 3 ( p0 )\n4 5 6 ( p1 )\n2 ( ");
 }
 
-TEST_F(EntityLoopTest, KeywordsArePrefixesOfTheUntrimmedLine) {
+TEST_F(EntityLoopTest, KeywordsAreWholeNamesWithoutTrailingSpace) {
   struct Case {
     const char* name;
     bool converted;
   } cases[] = {
-      {"LINE  ", true},   // trailing spaces
-      {"LINEAR", true},   // begins with LINE
-      {" LINE", false},   // leading space
-      {"line", false},    // case-sensitive
-      {"LWPOLYLINE", false},
+      {"LINE  ", true},    // trailing spaces
+      {"LINE\t", true},    // trailing tab
+      {"LINEAR", false},   // only begins with LINE
+      {" LINE", false},    // leading space
+      {"line", false},     // case-sensitive
+      {"LINE_X", false},
   };
   for (const Case& c : cases) {
     const std::string zsc = Convert(Drawing(DxfBuilder().Entity(c.name).Point(11, 1, 1, 1)));
     EXPECT_EQ(zsc.find("C_LINE") != std::string::npos, c.converted) << c.name;
     EXPECT_EQ(SawStatus(std::string("*** UNKNOWN ENTITY: ") + c.name + "\n"), !c.converted) << c.name;
     EXPECT_EQ(progress_, "1 primitives converted");
+  }
+}
+
+// A name that begins with a known keyword is another entity: ARC_DIMENSION
+// once reached the ARC converter and wrote an arc from 0 to 0.
+TEST_F(EntityLoopTest, LongerNamesDoNotReachTheShorterKeywordsConverter) {
+  for (const char* name : {"ARC_DIMENSION", "CIRCLES", "SOLIDHATCH", "3DFACE2", "POLYLINE3", "INSERTX"}) {
+    const std::string zsc = Convert(Drawing(DxfBuilder().Entity(name).Point(10, 1, 2, 3).Group(40, 2.0).Group(66, 1)));
+    EXPECT_EQ(zsc, "") << name;
+    EXPECT_EQ(progress_, "1 primitives converted") << name;
   }
 }
 

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <thread>
 
+#include "tests/platform/copy_data_checksum.h"
 #include "tests/platform/core_test_support.h"
 
 extern char** environ;
@@ -112,6 +113,52 @@ TEST_F(CrossProcessTest, OwnWindowsArePublishedWithTheirCurrentTitle) {
   EXPECT_EQ(published, (std::vector<std::string>{std::string(kClassName) + '\0' + "Vistrel - a.bmp"}));
   DestroyWindow(window);
   EXPECT_EQ(EntriesLeft(), 0) << "the last window takes the listener with it";
+}
+
+TEST_F(CrossProcessTest, CopyDataReachesAWindowOfAnotherProcessWithItsAnswer) {
+  pid_t helper = StartHelper("copy", "Receiver");
+  ASSERT_GT(helper, 0);
+  HWND receiver = FindWindowA("OrvoHelperClass", "Receiver");
+  ASSERT_NE(receiver, nullptr);
+  HWND sender = MakeWindow();  // published, so the receiver can name it
+  std::string large(3 << 20, '\0');
+  for (std::size_t i = 0; i < large.size(); ++i) large[i] = static_cast<char>(i * 7 + i / 4096);
+  struct Case {
+    const char* what;
+    std::string bytes;
+    ULONG_PTR data;
+    HWND from;
+  } cases[] = {
+      {"names with a NUL between them", std::string("a.bmp\0/tmp/b c.pcx\0", 20), 1, sender},
+      {"no bytes at all", "", 2, sender},
+      {"a sender that is no window", "x", 3, nullptr},
+      {"three megabytes", large, 4, sender},
+      {"the last one", "end", 99, sender},
+  };
+  for (Case& c : cases) {
+    COPYDATASTRUCT copy{c.data, static_cast<DWORD>(c.bytes.size()), c.bytes.empty() ? nullptr : c.bytes.data()};
+    LRESULT expected = CopyDataChecksum(c.bytes.data(), copy.cbData, c.data) + (c.from != nullptr ? 1 : 0);
+    EXPECT_EQ(SendMessageA(receiver, WM_COPYDATA, reinterpret_cast<WPARAM>(c.from), reinterpret_cast<LPARAM>(&copy)),
+              expected)
+        << c.what;
+  }
+  EXPECT_EQ(WaitForExit(helper), 0) << "the receiver got the last one";
+  COPYDATASTRUCT copy{1, 1, const_cast<char*>("x")};
+  EXPECT_EQ(SendMessageA(receiver, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&copy)), 0) << "its window is gone";
+}
+
+TEST_F(CrossProcessTest, CopyDataToAReceiverThatDoesNotAnswerGivesUpWithZero) {
+  pid_t helper = StartHelper("copy-slow", "Slow receiver");
+  ASSERT_GT(helper, 0);
+  HWND receiver = FindWindowA("OrvoHelperClass", "Slow receiver");
+  ASSERT_NE(receiver, nullptr);
+  COPYDATASTRUCT copy{99, 3, const_cast<char*>("abc")};
+  auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(SendMessageA(receiver, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&copy)), 0);
+  auto waited = std::chrono::steady_clock::now() - start;
+  EXPECT_GE(waited, std::chrono::seconds(2)) << "it gave the receiver a few seconds";
+  EXPECT_LT(waited, std::chrono::seconds(8)) << "and did not wait for the answer";
+  EXPECT_EQ(WaitForExit(helper), 0);
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
 // A second process for the cross-process window tests. It publishes one
 // top-level window in the given registry, says "ready", and then either
 // waits until another process raises the window (exit code 0, or 3 after ten
-// seconds) or vanishes at once without cleaning up ("vanish").
+// seconds), vanishes at once without cleaning up ("vanish"), or receives
+// WM_COPYDATA ("copy": answers with a checksum of the bytes, plus one when
+// the sender's handle is a window; data 99 ends it; "copy-slow": answers
+// after eight seconds).
 #include <unistd.h>
 
 #include <chrono>
@@ -10,16 +13,35 @@
 #include <thread>
 
 #include "platform/testing.h"
+#include "tests/platform/copy_data_checksum.h"
 #include "platform/user.h"
+
+namespace {
+
+bool copyEnded = false;
+bool slow = false;
+
+LRESULT CALLBACK_Receive(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message != WM_COPYDATA) return DefWindowProcA(window, message, wParam, lParam);
+  auto* copy = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
+  if (slow) std::this_thread::sleep_for(std::chrono::seconds(8));
+  if (copy->dwData == 99) copyEnded = true;
+  LRESULT sum = CopyDataChecksum(copy->lpData, copy->cbData, copy->dwData);
+  return sum + (wParam != 0 && IsWindow(reinterpret_cast<HWND>(wParam)) ? 1 : 0);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   if (argc != 4) {
-    std::fprintf(stderr, "usage: core_window_helper REGISTRY wait-raise|vanish TITLE\n");
+    std::fprintf(stderr, "usage: core_window_helper REGISTRY wait-raise|vanish|copy|copy-slow TITLE\n");
     return 2;
   }
   platform::testing::UseWindowRegistry(argv[1]);
   WNDCLASSA windowClass{};
-  windowClass.lpfnWndProc = DefWindowProcA;
+  bool copying = std::strncmp(argv[2], "copy", 4) == 0;
+  slow = std::strcmp(argv[2], "copy-slow") == 0;
+  windowClass.lpfnWndProc = copying ? CALLBACK_Receive : DefWindowProcA;
   windowClass.lpszClassName = "OrvoHelperClass";
   if (RegisterClassA(&windowClass) == 0) return 2;
   HWND window = CreateWindowExA(0, "OrvoHelperClass", argv[3], WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, 0, 200, 100,
@@ -37,7 +59,11 @@ int main(int argc, char** argv) {
       TranslateMessage(&msg);
       DispatchMessageA(&msg);
     }
-    if (platform::testing::RaiseCount(window) > 0) {
+    if (copyEnded) {
+      DestroyWindow(window);
+      return 0;
+    }
+    if (!copying && platform::testing::RaiseCount(window) > 0) {
       // Raised from its minimised state, as a second start expects.
       int code = IsIconic(window) ? 4 : 0;
       DestroyWindow(window);

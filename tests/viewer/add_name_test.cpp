@@ -6,8 +6,7 @@
 
 #include "tests/viewer/viewer_fixture.h"
 #include "viewer/alerts.h"
-#include "viewer/file_list/add_name.h"
-#include "viewer/file_list/entries.h"
+#include "viewer/file_list.h"
 
 namespace viewer_tests {
 namespace {

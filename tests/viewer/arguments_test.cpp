@@ -4,8 +4,8 @@
 #include "platform/testing.h"
 #include "tests/viewer/viewer_fixture.h"
 #include "viewer/alerts.h"
-#include "viewer/arguments.h"
-#include "viewer/file_list/entries.h"
+#include "viewer/startup.h"
+#include "viewer/file_list.h"
 #include "viewer/state.h"
 
 namespace viewer_tests {
@@ -32,8 +32,8 @@ TEST_F(ArgumentsTest, OptionsSetScaleDelayAndRepetitions) {
     ResetProgramState();
     EXPECT_EQ(ParseArgument(c.argument), 1) << c.argument;
     EXPECT_EQ(Scale, c.scale) << c.argument;
-    EXPECT_EQ(Delay, c.delay) << c.argument;
-    EXPECT_EQ(Repetitions, c.repetitions) << c.argument;
+    EXPECT_EQ(State.Delay, c.delay) << c.argument;
+    EXPECT_EQ(State.Repetitions, c.repetitions) << c.argument;
   }
   EXPECT_THAT(BoxTexts(), IsEmpty());
 }

@@ -11,9 +11,9 @@
 #include "platform/testing.h"
 #include "tests/viewer/window_fixture.h"
 #include "viewer/alerts.h"
-#include "viewer/file_list/entries.h"
+#include "viewer/file_list.h"
 #include "viewer/identifiers.h"
-#include "viewer/settings.h"
+#include "viewer/show.h"
 #include "viewer/state.h"
 
 namespace viewer_tests {
@@ -44,12 +44,12 @@ TEST_F(CommandsTest, OpenShowsTheChosenPictureAndRemembersItsDirectory) {
   EXPECT_EQ(CurrentPicture->Width, 30);
   EXPECT_EQ(Pixel(0, 0), 0x010203u);
   EXPECT_EQ(Setting(kImagesKey), Path("pics"));
-  EXPECT_EQ(FilterIndex, 3);
+  EXPECT_EQ(State.FilterIndex, 3);
   EXPECT_TRUE(FileListEmpty());  // Open leaves the list alone
   ASSERT_EQ(platform::testing::FileDialogs().size(), 1u);
   const auto& dialog = platform::testing::FileDialogs()[0];
   EXPECT_FALSE(dialog.save);
-  EXPECT_EQ(dialog.owner, MainWindow);
+  EXPECT_EQ(dialog.owner, State.MainWindow);
   EXPECT_EQ(dialog.title, "Open File");
   EXPECT_EQ(dialog.initialDir, "/start/here");
   EXPECT_EQ(dialog.filterIndex, 1);
@@ -98,7 +98,7 @@ TEST_F(CommandsTest, AddTakesEverySelectedNameEvenWithSpaces) {
   ASSERT_TRUE(Choose(CmdAdd));
   EXPECT_THAT(EntryNames(), ElementsAre(a, "x.bmp", b));
   EXPECT_EQ(Setting(kImagesKey), Path("my pics"));
-  EXPECT_EQ(FilterIndex, 4);
+  EXPECT_EQ(State.FilterIndex, 4);
   EXPECT_TRUE(Enabled(CmdRun));
   const auto& dialog = platform::testing::FileDialogs().back();
   EXPECT_EQ(dialog.title, "Add File");
@@ -153,7 +153,7 @@ TEST_F(CommandsTest, SaveWritesTheListThatReadsBackTheSame) {
 TEST_F(CommandsTest, SaveFailuresSayWhatWentWrongAndKeepTheOldFile) {
   std::string a = WritePicture("a.bmp", 2, 2);
   ASSERT_NE(Start({a}), nullptr);
-  for (int i = 0; i < 40; ++i) ASSERT_EQ(AddEntry(MainWindow, std::string(250, 'e').c_str()), 1);
+  for (int i = 0; i < 40; ++i) ASSERT_EQ(AddEntry(State.MainWindow, std::string(250, 'e').c_str()), 1);
 
   Command(CmdStop);
   platform::testing::AnswerFileDialog({Path("missing/dir/x.lst")});
@@ -193,13 +193,13 @@ TEST_F(CommandsTest, ClearAsksFirstAndOnlyYesEmptiesTheList) {
   EXPECT_EQ(box.text, "Are you sure you want to clear all\nfiles from the file list");
   EXPECT_EQ(box.caption, "Vistrel");
   EXPECT_EQ(box.style & (MB_TYPEMASK | MB_ICONMASK), UINT{MB_YESNO | MB_ICONQUESTION});
-  EXPECT_EQ(box.owner, MainWindow);
+  EXPECT_EQ(box.owner, State.MainWindow);
   EXPECT_TRUE(Enabled(CmdContinue));  // No changes nothing
 
   platform::testing::AnswerMessageBoxes({IDYES});
   ASSERT_TRUE(Choose(CmdClear));
   EXPECT_TRUE(FileListEmpty());
-  EXPECT_EQ(CurrentEntry, nullptr);
+  EXPECT_EQ(State.CurrentEntry, nullptr);
   EXPECT_FALSE(Enabled(CmdContinue));
   EXPECT_FALSE(Enabled(CmdRun));
 
@@ -211,10 +211,10 @@ TEST_F(CommandsTest, ClearAsksFirstAndOnlyYesEmptiesTheList) {
 TEST_F(CommandsTest, ExitDuringAShowStopsItAndClosesTheWindow) {
   std::string a = WritePicture("a.bmp", 2, 2);
   ASSERT_NE(Start({"-r-1", a}), nullptr);
-  EXPECT_TRUE(Running);
+  EXPECT_TRUE(State.Running);
   Command(CmdExit);
-  EXPECT_FALSE(Running);
-  EXPECT_EQ(MainWindow, nullptr);
+  EXPECT_FALSE(State.Running);
+  EXPECT_EQ(State.MainWindow, nullptr);
 }
 
 TEST_F(CommandsTest, IndexShowsTheHelpPageAndClosingTheWindowClosesIt) {
@@ -222,17 +222,17 @@ TEST_F(CommandsTest, IndexShowsTheHelpPageAndClosingTheWindowClosesIt) {
   ASSERT_TRUE(Choose(CmdIndex));
   ASSERT_EQ(platform::testing::HelpRequests().size(), 1u);
   EXPECT_EQ(platform::testing::HelpRequests()[0].requested, "vistrel.hlp");
-  EXPECT_EQ(platform::testing::HelpRequests()[0].owner, MainWindow);
+  EXPECT_EQ(platform::testing::HelpRequests()[0].owner, State.MainWindow);
   EXPECT_NE(platform::testing::HelpRequests()[0].page.find("vistrel.html"), std::string::npos);
   EXPECT_TRUE(platform::testing::HelpOpen());
-  DestroyWindow(MainWindow);
+  DestroyWindow(State.MainWindow);
   Settle();
   EXPECT_FALSE(platform::testing::HelpOpen());
 }
 
 TEST_F(CommandsTest, UnknownCommandsDoNothing) {
   ASSERT_NE(Start(), nullptr);
-  for (int id : {0, 1, 1002, 9999, -1}) EXPECT_EQ(SendMessageA(MainWindow, WM_COMMAND, static_cast<WORD>(id), 0), 0);
+  for (int id : {0, 1, 1002, 9999, -1}) EXPECT_EQ(SendMessageA(State.MainWindow, WM_COMMAND, static_cast<WORD>(id), 0), 0);
   EXPECT_THAT(BoxTexts(), IsEmpty());
   EXPECT_TRUE(platform::testing::FileDialogs().empty());
 }

@@ -5,7 +5,7 @@
 #include "platform/testing.h"
 #include "tests/support/tga_builder.h"
 #include "tests/viewer/window_fixture.h"
-#include "viewer/file_list/entries.h"
+#include "viewer/file_list.h"
 #include "viewer/identifiers.h"
 #include "viewer/state.h"
 
@@ -30,7 +30,7 @@ class DialogsTest : public WindowTest {
         step(dialog);
       });
     }
-    result_ = SendMessageA(MainWindow, WM_COMMAND, command, 0);
+    result_ = SendMessageA(State.MainWindow, WM_COMMAND, command, 0);
     Settle();
     EXPECT_EQ(platform::testing::PendingIdleActions(), 0);
     EXPECT_EQ(platform::testing::FindDialog(caption), nullptr) << caption << " is still open";
@@ -52,8 +52,8 @@ class DialogsTest : public WindowTest {
 };
 
 TEST_F(DialogsTest, DisplayOptionsWithUnlimitedRepetitionsShowAnEmptyGreyCount) {
-  Repetitions = -1;
-  Delay = 7;
+  State.Repetitions = -1;
+  State.Delay = 7;
   bool unlimited = false, specify = true, countLive = true, countLiveAfter = false;
   std::string count, delay;
   InDialog(CmdDisplay, "Display Options",
@@ -78,7 +78,7 @@ TEST_F(DialogsTest, DisplayOptionsWithUnlimitedRepetitionsShowAnEmptyGreyCount) 
   EXPECT_EQ(delay, "7");
   EXPECT_TRUE(countLiveAfter);
   EXPECT_EQ(result_, 1);
-  EXPECT_EQ(Repetitions, 3);
+  EXPECT_EQ(State.Repetitions, 3);
 }
 
 TEST_F(DialogsTest, DisplayOptionsReadTheFieldsAsAtoiDoes) {
@@ -90,20 +90,20 @@ TEST_F(DialogsTest, DisplayOptionsReadTheFieldsAsAtoiDoes) {
   for (Case c : {Case{"", "0", 0, 0}, Case{"abc", "12x", 0, 12}, Case{"-1", "3", -1, 3},
                  Case{"1234567", "9876543", 12345, 98765}}) {
     SCOPED_TRACE(c.count);
-    Repetitions = 2;
+    State.Repetitions = 2;
     InDialog(CmdDisplay, "Display Options", {[&](HWND d) {
                Type(d, kRepetitionsField, c.count);
                Type(d, kDelayField, c.delay);
                Press(d, IDOK);
              }});
-    EXPECT_EQ(Repetitions, c.repetitions);
-    EXPECT_EQ(Delay, c.delaySeconds);
+    EXPECT_EQ(State.Repetitions, c.repetitions);
+    EXPECT_EQ(State.Delay, c.delaySeconds);
   }
 }
 
 TEST_F(DialogsTest, DisplayOptionsCancelChangesNothing) {
-  Repetitions = 4;
-  Delay = 9;
+  State.Repetitions = 4;
+  State.Delay = 9;
   bool countLive = false;
   InDialog(CmdDisplay, "Display Options", {[&](HWND d) {
              countLive = Live(d, kRepetitionsField);
@@ -118,8 +118,8 @@ TEST_F(DialogsTest, DisplayOptionsCancelChangesNothing) {
            }});
   EXPECT_TRUE(countLive);
   EXPECT_EQ(result_, 0);
-  EXPECT_EQ(Repetitions, 4);
-  EXPECT_EQ(Delay, 9);
+  EXPECT_EQ(State.Repetitions, 4);
+  EXPECT_EQ(State.Delay, 9);
 }
 
 TEST_F(DialogsTest, WindowOptionsShowTheScaleAndOkSetsTheChosenOne) {
@@ -153,8 +153,8 @@ TEST_F(DialogsTest, WindowOptionsCancelKeepsTheScaleWhateverWasClicked) {
 }
 
 TEST_F(DialogsTest, FileListDeletesTheSelectedRowAndGreysDeleteWhenEmpty) {
-  for (const char* name : {"one.bmp", "two.bmp", "three.bmp"}) ASSERT_EQ(AddEntry(MainWindow, name), 1);
-  CurrentEntry = EntryAt(1);
+  for (const char* name : {"one.bmp", "two.bmp", "three.bmp"}) ASSERT_EQ(AddEntry(State.MainWindow, name), 1);
+  State.CurrentEntry = EntryAt(1);
   std::vector<std::string> rows;
   LRESULT selectionAfterDelete = 0;
   bool deleteLiveAtEnd = true;
@@ -198,14 +198,14 @@ TEST_F(DialogsTest, FileListDeletesTheSelectedRowAndGreysDeleteWhenEmpty) {
   EXPECT_EQ(selectionAfterDelete, LB_ERR);
   EXPECT_FALSE(deleteLiveAtEnd);
   EXPECT_TRUE(FileListEmpty());
-  EXPECT_EQ(CurrentEntry, nullptr);
+  EXPECT_EQ(State.CurrentEntry, nullptr);
   EXPECT_EQ(result_, IDOK);
 }
 
 TEST_F(DialogsTest, DeletingTheCurrentEntryAfterStopContinuesWithTheNextOne) {
   std::string a = WritePicture("a.bmp", 2, 2), b = WritePicture("b.bmp", 2, 2), c = WritePicture("c.bmp", 2, 2);
-  for (const std::string* name : {&a, &b, &c}) ASSERT_EQ(AddEntry(MainWindow, name->c_str()), 1);
-  Delay = 1;
+  for (const std::string* name : {&a, &b, &c}) ASSERT_EQ(AddEntry(State.MainWindow, name->c_str()), 1);
+  State.Delay = 1;
   ASSERT_TRUE(Choose(CmdRun));  // shows a, points at b
   ASSERT_TRUE(Choose(CmdStop));
   InDialog(CmdList, "File List", {[&](HWND d) {
@@ -213,7 +213,7 @@ TEST_F(DialogsTest, DeletingTheCurrentEntryAfterStopContinuesWithTheNextOne) {
              Press(d, kDeleteButton);
            },
            [&](HWND d) { Press(d, IDCANCEL); }});
-  EXPECT_EQ(CurrentEntry, EntryAt(1));
+  EXPECT_EQ(State.CurrentEntry, EntryAt(1));
   EXPECT_TRUE(Enabled(CmdContinue));
   ASSERT_TRUE(Choose(CmdContinue));
   EXPECT_EQ(Title(), c);
@@ -247,7 +247,7 @@ TEST_F(InformationTest, TogglingOpensAndClosesTheWindowWithTheCheckMark) {
   ASSERT_TRUE(Choose(CmdInformation));
   ASSERT_NE(InfoWindow, nullptr);
   EXPECT_TRUE(IsWindowVisible(InfoWindow));
-  EXPECT_TRUE(platform::testing::MenuItem(MainWindow, CmdInformation).checked);
+  EXPECT_TRUE(platform::testing::MenuItem(State.MainWindow, CmdInformation).checked);
   EXPECT_EQ(platform::testing::WindowText(InfoWindow), "Image Information");
   EXPECT_EQ(GetWindowLongPtrA(InfoWindow, GWL_STYLE) & WS_SYSMENU, 0);  // no close box
   EXPECT_FALSE(platform::testing::CloseByUser(InfoWindow));
@@ -256,7 +256,7 @@ TEST_F(InformationTest, TogglingOpensAndClosesTheWindowWithTheCheckMark) {
   ASSERT_TRUE(Choose(CmdInformation));
   EXPECT_EQ(InfoWindow, nullptr);
   EXPECT_FALSE(IsWindow(info));
-  EXPECT_FALSE(platform::testing::MenuItem(MainWindow, CmdInformation).checked);
+  EXPECT_FALSE(platform::testing::MenuItem(State.MainWindow, CmdInformation).checked);
 }
 
 TEST_F(InformationTest, TheNextDrawnPictureFillsTheFields) {

@@ -5,7 +5,7 @@
 #include "platform/testing.h"
 #include "tests/viewer/viewer_fixture.h"
 #include "viewer/alerts.h"
-#include "viewer/file_list/entries.h"
+#include "viewer/file_list.h"
 #include "viewer/state.h"
 
 namespace viewer_tests {
@@ -48,30 +48,30 @@ TEST_F(FileListTest, DeletingTheCurrentEntryMovesItToTheNextOrToNone) {
   for (Case c : {Case{1, "c.bmp"}, Case{2, nullptr}, Case{0, "b.bmp"}}) {
     FreeAllEntries();
     AddThree();
-    CurrentEntry = EntryAt(c.deleted);
-    DeleteEntry(CurrentEntry);
+    State.CurrentEntry = EntryAt(c.deleted);
+    DeleteEntry(State.CurrentEntry);
     if (c.currentAfter == nullptr)
-      EXPECT_EQ(CurrentEntry, nullptr) << c.deleted;
+      EXPECT_EQ(State.CurrentEntry, nullptr) << c.deleted;
     else
-      EXPECT_STREQ(CurrentEntry->Name, c.currentAfter) << c.deleted;
+      EXPECT_STREQ(State.CurrentEntry->Name, c.currentAfter) << c.deleted;
     EXPECT_EQ(EntryNames().size(), 2u);
   }
 }
 
 TEST_F(FileListTest, DeletingAnotherEntryLeavesCurrentEntryAlone) {
   AddThree();
-  CurrentEntry = EntryAt(2);
+  State.CurrentEntry = EntryAt(2);
   DeleteEntry(EntryAt(0));
-  EXPECT_STREQ(CurrentEntry->Name, "c.bmp");
+  EXPECT_STREQ(State.CurrentEntry->Name, "c.bmp");
   EXPECT_THAT(EntryNames(), ElementsAre("b.bmp", "c.bmp"));
 }
 
 TEST_F(FileListTest, FreeingAllEmptiesTheListAndClearsCurrentEntry) {
   AddThree();
-  CurrentEntry = EntryAt(1);
+  State.CurrentEntry = EntryAt(1);
   FreeAllEntries();
   EXPECT_TRUE(FileListEmpty());
-  EXPECT_EQ(CurrentEntry, nullptr);
+  EXPECT_EQ(State.CurrentEntry, nullptr);
   EXPECT_EQ(platform::testing::LiveBlocks(platform::testing::AllocKind::Local), 0);
 }
 

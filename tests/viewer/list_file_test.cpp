@@ -10,8 +10,7 @@
 
 #include "tests/viewer/viewer_fixture.h"
 #include "viewer/alerts.h"
-#include "viewer/file_list/entries.h"
-#include "viewer/file_list/list_file.h"
+#include "viewer/file_list.h"
 
 namespace viewer_tests {
 namespace {

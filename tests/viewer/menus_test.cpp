@@ -1,9 +1,9 @@
 // Menu enabling in every state of the show, and Continue after Stop.
 #include "platform/testing.h"
 #include "tests/viewer/window_fixture.h"
-#include "viewer/file_list/entries.h"
+#include "viewer/file_list.h"
 #include "viewer/identifiers.h"
-#include "viewer/resources/resources.h"
+#include "viewer/resources.h"
 #include "viewer/state.h"
 
 namespace viewer_tests {
@@ -41,7 +41,7 @@ TEST_F(MenusTest, EveryStateEnablesItsItems) {
   ASSERT_NE(Start({"-d1"}), nullptr);
   EXPECT_EQ(Menus(), kEmpty);
 
-  ASSERT_TRUE(platform::testing::DropFiles(MainWindow, {a, b}));
+  ASSERT_TRUE(platform::testing::DropFiles(State.MainWindow, {a, b}));
   Settle();
   EXPECT_EQ(Menus(), kFilled);
 
@@ -59,7 +59,7 @@ TEST_F(MenusTest, EveryStateEnablesItsItems) {
   ASSERT_TRUE(Choose(CmdStop));
   // Continue lasts until the next menu update.
   std::string c = WritePicture("c.bmp", 2, 2);
-  ASSERT_TRUE(platform::testing::DropFiles(MainWindow, {c}));
+  ASSERT_TRUE(platform::testing::DropFiles(State.MainWindow, {c}));
   Settle();
   EXPECT_EQ(Menus(), kFilled);
 
@@ -72,7 +72,7 @@ TEST_F(MenusTest, TheMenuBarHasTheItemsOfTheResource) {
   ASSERT_NE(Start(), nullptr);
   const char* popups[] = {"&File", "&List", "&Options", "&Help"};
   for (int position = 0; position < 4; ++position)
-    EXPECT_EQ(platform::testing::MenuBarItem(MainWindow, position).text, popups[position]);
+    EXPECT_EQ(platform::testing::MenuBarItem(State.MainWindow, position).text, popups[position]);
   struct Item {
     UINT id;
     const char* text;
@@ -82,7 +82,7 @@ TEST_F(MenusTest, TheMenuBarHasTheItemsOfTheResource) {
                     Item{CmdRun, "&Run"}, Item{CmdStop, "S&top"}, Item{CmdContinue, "C&ontinue"},
                     Item{CmdDisplay, "&Display..."}, Item{CmdWindow, "&Window..."},
                     Item{CmdInformation, "&Information"}, Item{CmdIndex, "&Index"}, Item{CmdAbout, "&About..."}}) {
-    platform::testing::MenuItemState state = platform::testing::MenuItem(MainWindow, item.id);
+    platform::testing::MenuItemState state = platform::testing::MenuItem(State.MainWindow, item.id);
     EXPECT_TRUE(state.exists) << item.text;
     EXPECT_EQ(state.text, item.text);
   }
@@ -91,7 +91,7 @@ TEST_F(MenusTest, TheMenuBarHasTheItemsOfTheResource) {
 TEST_F(MenusTest, RunWithAnEmptyListDoesNothing) {
   ASSERT_NE(Start(), nullptr);
   Command(CmdRun);
-  EXPECT_FALSE(Running);
+  EXPECT_FALSE(State.Running);
   EXPECT_EQ(Menus(), kEmpty);
 }
 

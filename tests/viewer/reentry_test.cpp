@@ -5,9 +5,9 @@
 
 #include "platform/testing.h"
 #include "tests/viewer/window_fixture.h"
-#include "viewer/file_list/entries.h"
+#include "viewer/file_list.h"
 #include "viewer/identifiers.h"
-#include "viewer/show/file_commands.h"
+#include "viewer/show.h"
 #include "viewer/state.h"
 
 namespace viewer_tests {
@@ -32,8 +32,8 @@ class ReentryTest : public WindowTest {
   // drawing, and the action runs while it waits for the user.
   void DuringTheGreenDrawing(const std::function<void()>& action) {
     platform::testing::AnswerFileDialog({green_});
-    SendMessageA(MainWindow, WM_COMMAND, CmdOpen, 0);  // reads green, asks for its drawing
-    PostMessageA(MainWindow, WM_COMMAND, CmdAbout, 0);
+    SendMessageA(State.MainWindow, WM_COMMAND, CmdOpen, 0);  // reads green, asks for its drawing
+    PostMessageA(State.MainWindow, WM_COMMAND, CmdAbout, 0);
     platform::testing::WhenIdle([this, action] {
       rowsDrawnBefore_ = CountRows(kGreen);
       action();
@@ -70,42 +70,42 @@ TEST_F(ReentryTest, ReplacingMessagesStopTheDrawingAndAreCarriedOutAfterIt) {
   };
   constexpr unsigned kWhite = 0xFFFFFFu;
   const Case cases[] = {
-      {"another drawing", [](ReentryTest&) { PostMessageA(MainWindow, ShowPictureMessage, 0, 0); }, kGreen},
+      {"another drawing", [](ReentryTest&) { PostMessageA(State.MainWindow, ShowPictureMessage, 0, 0); }, kGreen},
       {"Open",
        [](ReentryTest& t) {
          platform::testing::AnswerFileDialog({t.blue_});
-         PostMessageA(MainWindow, WM_COMMAND, CmdOpen, 0);
+         PostMessageA(State.MainWindow, WM_COMMAND, CmdOpen, 0);
        },
        kBlue},
       {"a show step",
        [](ReentryTest& t) {
          FreeAllEntries();
-         AddEntry(MainWindow, t.blue_.c_str());
-         CurrentEntry = FirstEntry();
-         Running = 1;
-         PostMessageA(MainWindow, WM_TIMER, kShowTimer, 0);
+         AddEntry(State.MainWindow, t.blue_.c_str());
+         State.CurrentEntry = FirstEntry();
+         State.Running = 1;
+         PostMessageA(State.MainWindow, WM_TIMER, kShowTimer, 0);
        },
        kBlue},
       {"Run",
        [](ReentryTest& t) {
          FreeAllEntries();
-         AddEntry(MainWindow, t.blue_.c_str());
-         PostMessageA(MainWindow, WM_COMMAND, CmdRun, 0);
+         AddEntry(State.MainWindow, t.blue_.c_str());
+         PostMessageA(State.MainWindow, WM_COMMAND, CmdRun, 0);
        },
        kBlue},
       {"a size change",
        [](ReentryTest&) {
          RECT frame{};
-         GetWindowRect(MainWindow, &frame);
-         SetWindowPos(MainWindow, nullptr, frame.left, frame.top, 300, 200, SWP_NOZORDER);
+         GetWindowRect(State.MainWindow, &frame);
+         SetWindowPos(State.MainWindow, nullptr, frame.left, frame.top, 300, 200, SWP_NOZORDER);
        },
        kWhite},  // the new client size has a new, white off-screen copy
-      {"the space key", [](ReentryTest&) { PostMessageA(MainWindow, WM_CHAR, ' ', 0); }, 0},
+      {"the space key", [](ReentryTest&) { PostMessageA(State.MainWindow, WM_CHAR, ' ', 0); }, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     FreeAllEntries();
-    Running = 0;
+    State.Running = 0;
     platform::testing::AnswerFileDialog({red_});
     Command(CmdOpen);  // the whole window red again
     ASSERT_EQ(CountRows(kRed), kHeight);
@@ -124,34 +124,34 @@ TEST_F(ReentryTest, ReplacingMessagesStopTheDrawingAndAreCarriedOutAfterIt) {
 TEST_F(ReentryTest, ASizeChangeIsCarriedOutOnceTheDrawingHasEnded) {
   DuringTheGreenDrawing([] {
     RECT frame{};
-    GetWindowRect(MainWindow, &frame);
-    SetWindowPos(MainWindow, nullptr, frame.left, frame.top, 300, 200, SWP_NOZORDER);
-    EXPECT_EQ(Settings.ClientWidth, kWidth);  // not yet
+    GetWindowRect(State.MainWindow, &frame);
+    SetWindowPos(State.MainWindow, nullptr, frame.left, frame.top, 300, 200, SWP_NOZORDER);
+    EXPECT_EQ(State.Settings.ClientWidth, kWidth);  // not yet
   });
   int width = 0, height = 0;
   ClientSize(&width, &height);
-  EXPECT_EQ(Settings.ClientWidth, width);
-  EXPECT_EQ(Settings.ClientHeight, height);
+  EXPECT_EQ(State.Settings.ClientWidth, width);
+  EXPECT_EQ(State.Settings.ClientHeight, height);
   BITMAP bitmap{};
-  ASSERT_NE(GetObjectA(View.OffscreenBitmap, sizeof bitmap, &bitmap), 0);
+  ASSERT_NE(GetObjectA(State.View.OffscreenBitmap, sizeof bitmap, &bitmap), 0);
   EXPECT_EQ(bitmap.bmWidth, width);
   EXPECT_EQ(bitmap.bmHeight, height);
 }
 
 TEST_F(ReentryTest, ClosingWaitsForTheEndOfTheDrawing) {
   DuringTheGreenDrawing([] {
-    PostMessageA(MainWindow, WM_CLOSE, 0, 0);
+    PostMessageA(State.MainWindow, WM_CLOSE, 0, 0);
     Settle();
-    EXPECT_NE(MainWindow, nullptr);
+    EXPECT_NE(State.MainWindow, nullptr);
   });
-  EXPECT_EQ(MainWindow, nullptr);
+  EXPECT_EQ(State.MainWindow, nullptr);
 }
 
 // Messages queued behind the drawing's own reach it between its rows.
 TEST_F(ReentryTest, DroppedNamesJoinTheListWithoutStoppingTheDrawing) {
   platform::testing::AnswerFileDialog({green_});
-  SendMessageA(MainWindow, WM_COMMAND, CmdOpen, 0);
-  ASSERT_TRUE(platform::testing::DropFiles(MainWindow, {blue_}));
+  SendMessageA(State.MainWindow, WM_COMMAND, CmdOpen, 0);
+  ASSERT_TRUE(platform::testing::DropFiles(State.MainWindow, {blue_}));
   Settle();
   EXPECT_EQ(CountRows(kGreen), kHeight);
   EXPECT_THAT(EntryNames(), ::testing::ElementsAre(red_, blue_));
@@ -159,9 +159,9 @@ TEST_F(ReentryTest, DroppedNamesJoinTheListWithoutStoppingTheDrawing) {
 
 TEST_F(ReentryTest, ClearingTheListDuringADrawingLeavesThePictureAlone) {
   platform::testing::AnswerFileDialog({green_});
-  SendMessageA(MainWindow, WM_COMMAND, CmdOpen, 0);
+  SendMessageA(State.MainWindow, WM_COMMAND, CmdOpen, 0);
   platform::testing::AnswerMessageBoxes({IDYES});
-  PostMessageA(MainWindow, WM_COMMAND, CmdClear, 0);
+  PostMessageA(State.MainWindow, WM_COMMAND, CmdClear, 0);
   Settle();
   EXPECT_TRUE(FileListEmpty());
   EXPECT_EQ(CountRows(kGreen), kHeight);

@@ -2,7 +2,7 @@
 #include <string>
 
 #include "tests/viewer/viewer_fixture.h"
-#include "viewer/settings.h"
+#include "viewer/show.h"
 
 namespace viewer_tests {
 namespace {

@@ -4,7 +4,7 @@
 #include "platform/testing.h"
 #include "tests/viewer/window_fixture.h"
 #include "viewer/alerts.h"
-#include "viewer/file_list/entries.h"
+#include "viewer/file_list.h"
 #include "viewer/identifiers.h"
 #include "viewer/state.h"
 
@@ -25,7 +25,7 @@ class ShowTest : public WindowTest {
   // Started empty, then given the three names, so the show starts with Run.
   void StartWithThree(int repetitions, int delay) {
     ASSERT_NE(Start({Option("-r", repetitions), Option("-d", delay)}), nullptr);
-    for (const std::string* name : {&a_, &b_, &c_}) ASSERT_EQ(AddEntry(MainWindow, name->c_str()), 1);
+    for (const std::string* name : {&a_, &b_, &c_}) ASSERT_EQ(AddEntry(State.MainWindow, name->c_str()), 1);
   }
   std::string a_, b_, c_;
 };
@@ -34,9 +34,9 @@ TEST_F(ShowTest, TwoPassesForwardReadEachEntryTwiceInOrder) {
   StartWithThree(2, 1);
   ASSERT_TRUE(Choose(CmdRun));
   EXPECT_THAT(ShowTitles(20, 1000), ElementsAre(a_, b_, c_, a_, b_, c_));
-  EXPECT_FALSE(Running);
-  EXPECT_EQ(CurrentEntry, nullptr);
-  EXPECT_EQ(PassCount, 2);
+  EXPECT_FALSE(State.Running);
+  EXPECT_EQ(State.CurrentEntry, nullptr);
+  EXPECT_EQ(State.PassCount, 2);
   // The last picture stays and nothing follows.
   Wait(60000);
   EXPECT_EQ(Title(), c_);
@@ -45,9 +45,9 @@ TEST_F(ShowTest, TwoPassesForwardReadEachEntryTwiceInOrder) {
 
 TEST_F(ShowTest, TheLeftButtonBeforeRunMakesTheShowGoBackward) {
   StartWithThree(2, 1);
-  ASSERT_TRUE(platform::testing::Click(MainWindow, 1, 1));
+  ASSERT_TRUE(platform::testing::Click(State.MainWindow, 1, 1));
   Settle();
-  EXPECT_EQ(Direction, -1);
+  EXPECT_EQ(State.Direction, -1);
   ASSERT_TRUE(Choose(CmdRun));
   EXPECT_THAT(ShowTitles(20, 1000), ElementsAre(a_, c_, b_, a_));
 }
@@ -56,22 +56,22 @@ TEST_F(ShowTest, AButtonPressedDuringTheShowActsFromTheStepAfterTheNext) {
   StartWithThree(1, 1);
   ASSERT_TRUE(Choose(CmdRun));  // reads a, points at b
   Wait(1000);                   // reads b, points at c
-  ASSERT_TRUE(platform::testing::Click(MainWindow, 1, 1));
+  ASSERT_TRUE(platform::testing::Click(State.MainWindow, 1, 1));
   Settle();
   Wait(1000);  // reads c (already chosen), then moves back to b
   EXPECT_EQ(Title(), c_);
   Wait(1000);
   EXPECT_EQ(Title(), b_);
-  ASSERT_TRUE(platform::testing::Click(MainWindow, 1, 1, true));
+  ASSERT_TRUE(platform::testing::Click(State.MainWindow, 1, 1, true));
   Settle();
-  EXPECT_EQ(Direction, +1);
+  EXPECT_EQ(State.Direction, +1);
 }
 
 TEST_F(ShowTest, ZeroAndNegativeRepetitionsPlayOnePass) {
   for (int repetitions : {0, -2}) {
     SCOPED_TRACE(repetitions);
-    Repetitions = repetitions;
-    if (MainWindow == nullptr) StartWithThree(repetitions, 1);
+    State.Repetitions = repetitions;
+    if (State.MainWindow == nullptr) StartWithThree(repetitions, 1);
     ASSERT_TRUE(Choose(CmdRun));
     EXPECT_THAT(ShowTitles(20, 1000), ElementsAre(a_, b_, c_));
   }
@@ -81,14 +81,14 @@ TEST_F(ShowTest, TheDelayCountsFromTheEndOfTheDrawing) {
   StartWithThree(1, 2);
   std::string tall = WritePicture("tall.bmp", 3, 40);
   FreeAllEntries();
-  ASSERT_EQ(AddEntry(MainWindow, tall.c_str()), 1);
-  ASSERT_EQ(AddEntry(MainWindow, b_.c_str()), 1);
+  ASSERT_EQ(AddEntry(State.MainWindow, tall.c_str()), 1);
+  ASSERT_EQ(AddEntry(State.MainWindow, b_.c_str()), 1);
   // Run reads the first picture at once and asks for its drawing; a dropped
   // name that cannot be read keeps the drawing busy behind its message for
   // three seconds.
-  SendMessageA(MainWindow, WM_COMMAND, CmdRun, 0);
+  SendMessageA(State.MainWindow, WM_COMMAND, CmdRun, 0);
   platform::testing::AnswerMessageBoxAfter(IDOK, 3000);
-  ASSERT_TRUE(platform::testing::DropFiles(MainWindow, {Path("missing.bmp")}));
+  ASSERT_TRUE(platform::testing::DropFiles(State.MainWindow, {Path("missing.bmp")}));
   unsigned long long start = platform::testing::Now();
   Settle();
   EXPECT_THAT(BoxTexts(), ElementsAre(kCannotOpenScript));
@@ -107,7 +107,7 @@ TEST_F(ShowTest, ADelayOfZeroStepsRightAfterEachDrawing) {
   EXPECT_EQ(Title(), b_);
   Wait(10);
   EXPECT_EQ(Title(), c_);
-  EXPECT_FALSE(Running);
+  EXPECT_FALSE(State.Running);
 }
 
 TEST_F(ShowTest, StopKeepsThePlaceAndContinueGoesOnFromIt) {
@@ -121,21 +121,21 @@ TEST_F(ShowTest, StopKeepsThePlaceAndContinueGoesOnFromIt) {
   EXPECT_TRUE(Enabled(CmdContinue));
   ASSERT_TRUE(Choose(CmdContinue));
   EXPECT_EQ(Title(), c_);  // read at once
-  EXPECT_FALSE(Running);   // and that was the end of the one pass
+  EXPECT_FALSE(State.Running);   // and that was the end of the one pass
 }
 
 TEST_F(ShowTest, MinimisingStopsTheShowUntilStopAndContinue) {
   StartWithThree(1, 1);
   ASSERT_TRUE(Choose(CmdRun));
-  ASSERT_TRUE(platform::testing::MinimiseByUser(MainWindow));
+  ASSERT_TRUE(platform::testing::MinimiseByUser(State.MainWindow));
   Settle();
-  ASSERT_TRUE(IsIconic(MainWindow));
+  ASSERT_TRUE(IsIconic(State.MainWindow));
   Wait(1000);  // the timer armed before still reads b, but its drawing is not made
   EXPECT_EQ(Title(), b_);
   Wait(10000);
   EXPECT_EQ(Title(), b_);
-  EXPECT_TRUE(Running);
-  ASSERT_TRUE(platform::testing::RestoreByUser(MainWindow));
+  EXPECT_TRUE(State.Running);
+  ASSERT_TRUE(platform::testing::RestoreByUser(State.MainWindow));
   Settle();
   Wait(10000);
   EXPECT_EQ(Title(), b_);
@@ -149,7 +149,7 @@ TEST_F(ShowTest, APictureThatFailsToLoadShowsItsMessageAndTheShowGoesOn) {
   StartWithThree(1, 1);
   FreeAllEntries();
   std::string broken = WriteFile("broken.bmp", "BM not really a bitmap");
-  for (const std::string& name : {a_, broken, std::string(), c_}) ASSERT_EQ(AddEntry(MainWindow, name.c_str()), 1);
+  for (const std::string& name : {a_, broken, std::string(), c_}) ASSERT_EQ(AddEntry(State.MainWindow, name.c_str()), 1);
   ASSERT_TRUE(Choose(CmdRun));
   Wait(1000);
   EXPECT_EQ(CurrentPicture, nullptr);
@@ -159,15 +159,15 @@ TEST_F(ShowTest, APictureThatFailsToLoadShowsItsMessageAndTheShowGoesOn) {
   Wait(1000);
   EXPECT_EQ(Title(), c_);
   EXPECT_THAT(BoxTexts(), ElementsAre(kCannotLoadFile, kCannotLoadFile));
-  EXPECT_EQ(platform::testing::MessageBoxes()[0].owner, MainWindow);
-  EXPECT_FALSE(Running);
+  EXPECT_EQ(platform::testing::MessageBoxes()[0].owner, State.MainWindow);
+  EXPECT_FALSE(State.Running);
 }
 
 TEST_F(ShowTest, DroppedFilesJoinARunningShow) {
   StartWithThree(1, 1);
   ASSERT_TRUE(Choose(CmdRun));
   std::string d = WritePicture("d.bmp", 4, 3);
-  ASSERT_TRUE(platform::testing::DropFiles(MainWindow, {d}));
+  ASSERT_TRUE(platform::testing::DropFiles(State.MainWindow, {d}));
   Settle();
   EXPECT_EQ(platform::testing::LiveDrops(), 0);
   EXPECT_THAT(ShowTitles(20, 1000), ElementsAre(a_, b_, c_, d));
@@ -177,7 +177,7 @@ TEST_F(ShowTest, DroppedFilesJoinARunningShow) {
 TEST_F(ShowTest, DroppingStopsAtTheFirstNameThatFails) {
   ASSERT_NE(Start(), nullptr);
   std::string listed = WriteFile("l.lst", "x.bmp\ny.bmp\n");
-  ASSERT_TRUE(platform::testing::DropFiles(MainWindow, {a_, listed, Path("gone.bmp"), b_}));
+  ASSERT_TRUE(platform::testing::DropFiles(State.MainWindow, {a_, listed, Path("gone.bmp"), b_}));
   Settle();
   EXPECT_THAT(EntryNames(), ElementsAre(a_, "x.bmp", "y.bmp"));
   EXPECT_THAT(BoxTexts(), ElementsAre(kCannotOpenScript));
@@ -186,7 +186,7 @@ TEST_F(ShowTest, DroppingStopsAtTheFirstNameThatFails) {
 
 TEST_F(ShowTest, ADroppedNameLongerThanAFullNameIsRefused) {
   ASSERT_NE(Start(), nullptr);
-  ASSERT_TRUE(platform::testing::DropFiles(MainWindow, {"/" + std::string(300, 'n') + ".bmp", a_}));
+  ASSERT_TRUE(platform::testing::DropFiles(State.MainWindow, {"/" + std::string(300, 'n') + ".bmp", a_}));
   Settle();
   EXPECT_THAT(BoxTexts(), ElementsAre(kNameTooLong));
   EXPECT_TRUE(FileListEmpty());

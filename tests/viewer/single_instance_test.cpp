@@ -12,7 +12,7 @@
 
 #include "platform/testing.h"
 #include "tests/viewer/window_fixture.h"
-#include "viewer/file_list/entries.h"
+#include "viewer/file_list.h"
 #include "viewer/identifiers.h"
 #include "viewer/startup.h"
 #include "viewer/state.h"
@@ -82,8 +82,8 @@ TEST_F(SingleInstanceTest, ASecondStartRaisesTheEmptyFirstWindowAndEnds) {
   int raised = -1;
   platform::testing::WhenIdle([&] { exitCode = ChildExit(std::chrono::seconds(20)); });
   platform::testing::WhenIdle([&] {
-    raised = platform::testing::RaiseCount(MainWindow);
-    platform::testing::ChooseMenuItem(MainWindow, CmdExit);
+    raised = platform::testing::RaiseCount(State.MainWindow);
+    platform::testing::ChooseMenuItem(State.MainWindow, CmdExit);
   });
   EXPECT_EQ(RunMessageLoop(), 0);
   EXPECT_EQ(exitCode, 0);
@@ -104,9 +104,9 @@ TEST_F(SingleInstanceTest, OnceTheFirstShowsAPictureASecondOneStarts) {
     if (found == nullptr) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   EXPECT_NE(found, nullptr);
-  EXPECT_NE(found, MainWindow);
+  EXPECT_NE(found, State.MainWindow);
   EXPECT_EQ(ChildExit(std::chrono::milliseconds(0)), -1);  // still running
-  EXPECT_EQ(platform::testing::RaiseCount(MainWindow), 0);
+  EXPECT_EQ(platform::testing::RaiseCount(State.MainWindow), 0);
 }
 
 }  // namespace

@@ -5,9 +5,9 @@
 #include "platform/testing.h"
 #include "tests/viewer/window_fixture.h"
 #include "viewer/alerts.h"
-#include "viewer/file_list/entries.h"
+#include "viewer/file_list.h"
 #include "viewer/identifiers.h"
-#include "viewer/main_window/window_procedure.h"
+#include "viewer/window.h"
 #include "viewer/startup.h"
 #include "viewer/state.h"
 
@@ -23,22 +23,22 @@ TEST_F(StartupTest, WithoutArgumentsTheWindowIsEmptyAndHalfTheScreen) {
   ASSERT_NE(Start(), nullptr);
   EXPECT_EQ(Title(), "Vistrel");
   RECT frame{};
-  GetWindowRect(MainWindow, &frame);
+  GetWindowRect(State.MainWindow, &frame);
   EXPECT_EQ(frame.right - frame.left, 512);
   EXPECT_EQ(frame.bottom - frame.top, 384);
-  EXPECT_TRUE(IsWindowVisible(MainWindow));
-  EXPECT_FALSE(Running);
-  EXPECT_EQ(Repetitions, 1);
-  EXPECT_EQ(Delay, 5);
+  EXPECT_TRUE(IsWindowVisible(State.MainWindow));
+  EXPECT_FALSE(State.Running);
+  EXPECT_EQ(State.Repetitions, 1);
+  EXPECT_EQ(State.Delay, 5);
   EXPECT_EQ(Scale, 1);
   EXPECT_THAT(BoxTexts(), IsEmpty());
   char className[32] = {};
-  GetClassNameA(MainWindow, className, sizeof className);
+  GetClassNameA(State.MainWindow, className, sizeof className);
   EXPECT_STREQ(className, "VistrelClass");
-  LONG_PTR style = GetWindowLongPtrA(MainWindow, GWL_STYLE);
+  LONG_PTR style = GetWindowLongPtrA(State.MainWindow, GWL_STYLE);
   EXPECT_EQ(style & (WS_THICKFRAME | WS_MAXIMIZEBOX), 0);
   EXPECT_EQ(style & WS_MINIMIZEBOX, WS_MINIMIZEBOX);
-  EXPECT_NE(GetWindowLongPtrA(MainWindow, GWL_EXSTYLE) & WS_EX_ACCEPTFILES, 0);
+  EXPECT_NE(GetWindowLongPtrA(State.MainWindow, GWL_EXSTYLE) & WS_EX_ACCEPTFILES, 0);
 }
 
 TEST_F(StartupTest, OnePictureIsShownAndItsOnePassEndsAtOnce) {
@@ -46,11 +46,11 @@ TEST_F(StartupTest, OnePictureIsShownAndItsOnePassEndsAtOnce) {
   ASSERT_NE(Start({picture}), nullptr);
   EXPECT_EQ(Title(), picture);
   EXPECT_EQ(Pixel(0, 0), 0x0AC81Eu);
-  EXPECT_FALSE(Running);
+  EXPECT_FALSE(State.Running);
   EXPECT_TRUE(Enabled(CmdRun));
   EXPECT_FALSE(Enabled(CmdContinue));
   EXPECT_FALSE(Enabled(CmdStop));
-  EXPECT_EQ(CurrentEntry, nullptr);
+  EXPECT_EQ(State.CurrentEntry, nullptr);
 }
 
 TEST_F(StartupTest, OptionsAndAListFileGiveAShowOfThreePassesTwoSecondsApart) {
@@ -58,16 +58,16 @@ TEST_F(StartupTest, OptionsAndAListFileGiveAShowOfThreePassesTwoSecondsApart) {
   std::string b = WritePicture("b.bmp", 2, 2);
   WriteFile("pics.lst", a + "\n" + b + "\n");
   ASSERT_NE(Start({"-r3", "-d2", Path("pics.lst").insert(0, 1, '@')}), nullptr);
-  EXPECT_EQ(Repetitions, 3);
-  EXPECT_EQ(Delay, 2);
-  EXPECT_TRUE(Running);
+  EXPECT_EQ(State.Repetitions, 3);
+  EXPECT_EQ(State.Delay, 2);
+  EXPECT_TRUE(State.Running);
   // Nothing moves before the delay is over.
   Wait(1999);
   EXPECT_EQ(Title(), a);
   Wait(1);
   EXPECT_EQ(Title(), b);
   EXPECT_THAT(ShowTitles(10, 2000), ElementsAre(b, a, b, a, b));
-  EXPECT_FALSE(Running);
+  EXPECT_FALSE(State.Running);
 }
 
 TEST_F(StartupTest, UnlimitedRepetitionsPlayUntilStop) {
@@ -77,9 +77,9 @@ TEST_F(StartupTest, UnlimitedRepetitionsPlayUntilStop) {
   std::vector<std::string> titles = ShowTitles(21, 1000);
   EXPECT_EQ(titles.size(), 21u);
   EXPECT_EQ(titles[20], a);
-  EXPECT_TRUE(Running);
+  EXPECT_TRUE(State.Running);
   EXPECT_TRUE(Choose(CmdStop));
-  EXPECT_FALSE(Running);
+  EXPECT_FALSE(State.Running);
   Wait(5000);
   EXPECT_EQ(Title(), a);
 }
@@ -87,7 +87,7 @@ TEST_F(StartupTest, UnlimitedRepetitionsPlayUntilStop) {
 TEST_F(StartupTest, AnInvalidOptionEndsBeforeAnyWindowExists) {
   EXPECT_EQ(Start({"-x"}), nullptr);
   EXPECT_EQ(ExitCode(), 0);
-  EXPECT_EQ(MainWindow, nullptr);
+  EXPECT_EQ(State.MainWindow, nullptr);
   ASSERT_THAT(BoxTexts(), ElementsAre(kInvalidOption));
   EXPECT_EQ(platform::testing::MessageBoxes()[0].caption, "Vistrel");
   EXPECT_EQ(platform::testing::MessageBoxes()[0].owner, nullptr);
@@ -173,7 +173,7 @@ TEST_F(StartupTest, CancelAfterAFailedCreationEndsTheProgram) {
 TEST_F(StartupTest, ClosingTheWindowEndsTheLoopWithCodeZero) {
   ASSERT_NE(Start(), nullptr);
   EXPECT_TRUE(Choose(CmdExit));
-  EXPECT_EQ(MainWindow, nullptr);
+  EXPECT_EQ(State.MainWindow, nullptr);
   MSG message{};
   ASSERT_TRUE(PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE));
   EXPECT_EQ(message.message, WM_QUIT);
@@ -197,11 +197,11 @@ TEST_F(StartupTest, TheMessageLoopOffersMessagesToTheInformationWindowFirst) {
     char text[20] = {};
     GetDlgItemTextA(InfoWindow, kTypeField, text, sizeof text);
     typeAfterKeys = text;
-    platform::testing::ChooseMenuItem(MainWindow, CmdExit);
+    platform::testing::ChooseMenuItem(State.MainWindow, CmdExit);
   });
   EXPECT_EQ(RunMessageLoop(), 0);
   EXPECT_EQ(typeAfterKeys, "BMP");
-  EXPECT_EQ(MainWindow, nullptr);
+  EXPECT_EQ(State.MainWindow, nullptr);
 }
 
 }  // namespace

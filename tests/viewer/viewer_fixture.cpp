@@ -8,7 +8,7 @@
 #include "platform/testing.h"
 #include "resio/load_picture.h"
 #include "tests/support/bmp_builder.h"
-#include "viewer/file_list/entries.h"
+#include "viewer/file_list.h"
 #include "viewer/state.h"
 
 namespace viewer_tests {

@@ -27,7 +27,7 @@ TEST_F(WindowFitTest, TheClientAreaIsThePictureDividedByTheScaleTruncated) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " / " << c.scale);
     std::string picture = WritePicture(Option("p", c.scale) + ".bmp", c.width, c.height);
-    if (MainWindow == nullptr) {
+    if (State.MainWindow == nullptr) {
       ASSERT_NE(Start(), nullptr);
     }
     Scale = c.scale;
@@ -37,8 +37,8 @@ TEST_F(WindowFitTest, TheClientAreaIsThePictureDividedByTheScaleTruncated) {
     ClientSize(&width, &height);
     EXPECT_EQ(width, c.clientWidth);
     EXPECT_EQ(height, c.clientHeight);
-    EXPECT_EQ(Settings.ClientWidth, c.clientWidth);
-    EXPECT_EQ(Settings.Display.Rows, c.clientHeight);
+    EXPECT_EQ(State.Settings.ClientWidth, c.clientWidth);
+    EXPECT_EQ(State.Settings.Display.Rows, c.clientHeight);
   }
 }
 
@@ -46,17 +46,17 @@ TEST_F(WindowFitTest, AHundredByEightyPictureAtScalesTwoAndThree) {
   std::string picture = WritePicture("p.bmp", 100, 80);
   for (int scale : {2, 3}) {
     SCOPED_TRACE(scale);
-    if (MainWindow == nullptr) {
+    if (State.MainWindow == nullptr) {
       ASSERT_NE(Start({Option("-", scale), picture}), nullptr);
     }
     Scale = scale;
     Command(CmdRun);
-    EXPECT_EQ(LastFittedWidth, scale == 2 ? 50 : 33);
-    EXPECT_EQ(LastFittedHeight, scale == 2 ? 40 : 26);
+    EXPECT_EQ(State.LastFittedWidth, scale == 2 ? 50 : 33);
+    EXPECT_EQ(State.LastFittedHeight, scale == 2 ? 40 : 26);
     int width = 0, height = 0;
     ClientSize(&width, &height);
     EXPECT_EQ(height, scale == 2 ? 40 : 26);
-    EXPECT_EQ(width, std::max(LastFittedWidth, MinimumClientWidth()));  // the window is held at its minimum
+    EXPECT_EQ(width, std::max(State.LastFittedWidth, MinimumClientWidth()));  // the window is held at its minimum
   }
 }
 
@@ -64,7 +64,7 @@ TEST_F(WindowFitTest, AVeryNarrowPictureIsHeldAtTheMinimumWidthAndDrawnAtItsLeft
   std::string picture = WritePicture("narrow.bmp", 3, 20, {12, 34, 56});
   ASSERT_NE(Start({picture}), nullptr);
   RECT frame{};
-  GetWindowRect(MainWindow, &frame);
+  GetWindowRect(State.MainWindow, &frame);
   EXPECT_EQ(frame.right - frame.left, GetSystemMetrics(SM_CXMIN));
   int width = 0, height = 0;
   ClientSize(&width, &height);
@@ -96,12 +96,12 @@ TEST_F(WindowFitTest, APictureIsDrawnPixelExactAndRepaintedFromTheOffscreenCopy)
   };
   check();
   // Paint something else over it; a repaint brings the picture back.
-  HDC dc = GetDC(MainWindow);
+  HDC dc = GetDC(State.MainWindow);
   RECT all{0, 0, 200, 200};
   FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
-  ReleaseDC(MainWindow, dc);
+  ReleaseDC(State.MainWindow, dc);
   EXPECT_EQ(Pixel(0, 0), 0u);
-  InvalidateRect(MainWindow, nullptr, FALSE);
+  InvalidateRect(State.MainWindow, nullptr, FALSE);
   Settle();
   check();
 }
@@ -111,16 +111,16 @@ TEST_F(WindowFitTest, APictureOfTheSameReducedSizeIsNotFittedAgain) {
   std::string b = WritePicture("b.bmp", 300, 200);
   ASSERT_NE(Start({a}), nullptr);
   RECT frame{};
-  GetWindowRect(MainWindow, &frame);
-  SetWindowPos(MainWindow, nullptr, frame.left, frame.top, 400, 300, SWP_NOZORDER);
+  GetWindowRect(State.MainWindow, &frame);
+  SetWindowPos(State.MainWindow, nullptr, frame.left, frame.top, 400, 300, SWP_NOZORDER);
   Settle();
   // A size change remakes the off-screen copy, white.
-  InvalidateRect(MainWindow, nullptr, FALSE);
+  InvalidateRect(State.MainWindow, nullptr, FALSE);
   Settle();
   EXPECT_EQ(Pixel(10, 10), 0xFFFFFFu);
   platform::testing::AnswerFileDialog({b});
   ASSERT_TRUE(Choose(CmdOpen));
-  GetWindowRect(MainWindow, &frame);
+  GetWindowRect(State.MainWindow, &frame);
   EXPECT_EQ(frame.right - frame.left, 400);
   EXPECT_EQ(frame.bottom - frame.top, 300);
 }
@@ -165,10 +165,10 @@ TEST_F(WindowFitTest, ComingToTheForegroundRealisesThePaletteAgain) {
   Settle();
   EXPECT_NE(Pixel(2, 0), 0x14EB0Au);  // the other palette shows through
 
-  platform::testing::ActivateByUser(MainWindow);
+  platform::testing::ActivateByUser(State.MainWindow);
   Settle();
   EXPECT_EQ(Pixel(2, 0), 0x14EB0Au);
-  EXPECT_EQ(SendMessageA(MainWindow, WM_PALETTECHANGED, reinterpret_cast<WPARAM>(MainWindow), 0), 0);
+  EXPECT_EQ(SendMessageA(State.MainWindow, WM_PALETTECHANGED, reinterpret_cast<WPARAM>(State.MainWindow), 0), 0);
 
   SelectPalette(dc, previous, FALSE);
   ReleaseDC(intruder, dc);

@@ -15,7 +15,7 @@ void WindowTest::SetUp() {
 }
 
 void WindowTest::TearDown() {
-  if (MainWindow != nullptr) DestroyWindow(MainWindow);
+  if (State.MainWindow != nullptr) DestroyWindow(State.MainWindow);
   Settle();
   ViewerTest::TearDown();
 }
@@ -38,12 +38,12 @@ void WindowTest::Wait(unsigned milliseconds) {
 }
 
 void WindowTest::Command(UINT id) {
-  PostMessageA(MainWindow, WM_COMMAND, id, 0);
+  PostMessageA(State.MainWindow, WM_COMMAND, id, 0);
   Settle();
 }
 
 bool WindowTest::Choose(UINT id) {
-  bool chosen = platform::testing::ChooseMenuItem(MainWindow, id);
+  bool chosen = platform::testing::ChooseMenuItem(State.MainWindow, id);
   Settle();
   return chosen;
 }
@@ -54,13 +54,13 @@ std::string WindowTest::Option(const char* option, int value) {
   return text;
 }
 
-std::string WindowTest::Title() { return platform::testing::WindowText(MainWindow); }
-bool WindowTest::Enabled(UINT id) { return platform::testing::MenuItem(MainWindow, id).enabled; }
-bool WindowTest::PopupEnabled(int position) { return platform::testing::MenuBarItem(MainWindow, position).enabled; }
+std::string WindowTest::Title() { return platform::testing::WindowText(State.MainWindow); }
+bool WindowTest::Enabled(UINT id) { return platform::testing::MenuItem(State.MainWindow, id).enabled; }
+bool WindowTest::PopupEnabled(int position) { return platform::testing::MenuBarItem(State.MainWindow, position).enabled; }
 
 void WindowTest::ClientSize(int* width, int* height) {
   RECT client{};
-  GetClientRect(MainWindow, &client);
+  GetClientRect(State.MainWindow, &client);
   *width = client.right - client.left;
   *height = client.bottom - client.top;
 }
@@ -69,7 +69,7 @@ unsigned WindowTest::Pixel(int x, int y) {
   int width = 0;
   int height = 0;
   std::vector<unsigned char> rgb;
-  if (!platform::testing::ReadWindowPixels(MainWindow, &width, &height, &rgb)) return 0xFFFFFFFFu;
+  if (!platform::testing::ReadWindowPixels(State.MainWindow, &width, &height, &rgb)) return 0xFFFFFFFFu;
   if (x < 0 || y < 0 || x >= width || y >= height) return 0xFFFFFFFFu;
   const unsigned char* p = &rgb[(static_cast<std::size_t>(y) * width + x) * 3];
   return (unsigned{p[0]} << 16) | (unsigned{p[1]} << 8) | p[2];
@@ -77,7 +77,7 @@ unsigned WindowTest::Pixel(int x, int y) {
 
 std::vector<std::string> WindowTest::ShowTitles(int steps, unsigned delayMs) {
   std::vector<std::string> titles = {Title()};
-  while (static_cast<int>(titles.size()) < steps && Running) {
+  while (static_cast<int>(titles.size()) < steps && State.Running) {
     Wait(delayMs);
     titles.push_back(Title());
   }

@@ -1,0 +1,517 @@
+// The main window.
+//
+//   the window        class registration and creation
+//   fitting           the window sized to the picture divided by the scale
+//   command table     {id, run, replacesPicture} for every menu command
+//   drawing guard     messages that arrive while a drawing runs
+//   palette messages  realising the window palette
+//   drops             files dropped on the window
+//   the procedure     creation, destruction, size, paint, keys, mouse, timer
+#include "viewer/window.h"
+
+#include <algorithm>
+#include <array>
+#include <climits>
+#include <cstddef>
+#include <cstdint>
+
+#include "exec/memory.h"
+#include "exec/report.h"
+#include "platform/gdi.h"
+#include "platform/shell.h"
+#include "platform/user.h"
+#include "renio/display_settings.h"
+#include "renio/offscreen.h"
+#include "renio/packed_dib.h"
+#include "renio/show_picture.h"
+#include "renio/window_palette.h"
+#include "resio/picture.h"
+#include "viewer/alerts.h"
+#include "viewer/dialogs.h"
+#include "viewer/file_list.h"
+#include "viewer/identifiers.h"
+#include "viewer/show.h"
+#include "viewer/state.h"
+
+// --- the window
+
+bool RegisterMainWindowClass() {
+  WNDCLASSA windowClass{};
+  windowClass.style = CS_OWNDC | CS_HREDRAW | CS_VREDRAW;
+  windowClass.lpfnWndProc = MainWindowProcedure;
+  windowClass.hInstance = State.ProgramInstance;
+  windowClass.hIcon = LoadIconA(State.ProgramInstance, kIconName);
+  windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+  windowClass.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<UINT_PTR>(COLOR_WINDOW + 1));
+  windowClass.lpszMenuName = kMenuName;
+  windowClass.lpszClassName = kClassName;
+  return RegisterClassA(&windowClass) != 0;
+}
+
+// No sizing border and no maximise box: only the program sizes the window.
+HWND CreateMainWindow() {
+  return CreateWindowExA(WS_EX_ACCEPTFILES, kClassName, kCaption, WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX,
+                         CW_USEDEFAULT, CW_USEDEFAULT, GetSystemMetrics(SM_CXSCREEN) / 2,
+                         GetSystemMetrics(SM_CYSCREEN) / 2, nullptr, nullptr, State.ProgramInstance, nullptr);
+}
+
+// --- fitting
+
+namespace {
+
+constexpr UINT kFitFlags = SWP_SHOWWINDOW | SWP_NOZORDER;
+
+int Width(const RECT& rect) { return rect.right - rect.left; }
+int Height(const RECT& rect) { return rect.bottom - rect.top; }
+
+}  // namespace
+
+void ReducedPictureSize(int* width, int* height) {
+  int scale = std::clamp(Scale, 1, 4);
+  *width = std::max(0, static_cast<int>(CurrentPicture->Width)) / scale;
+  *height = std::max(0, static_cast<int>(CurrentPicture->Height)) / scale;
+}
+
+void CheckWindowFit(HWND window) {
+  if (CurrentPicture == nullptr) return;
+  int width = 0;
+  int height = 0;
+  ReducedPictureSize(&width, &height);
+  RECT client{};
+  GetClientRect(window, &client);
+  if (Width(client) != width || Height(client) != height) FitWindowToPicture(window);
+}
+
+void FitWindowToPicture(HWND window) {
+  int width = 0;
+  int height = 0;
+  ReducedPictureSize(&width, &height);
+  if (width == State.LastFittedWidth && height == State.LastFittedHeight) return;
+  State.LastFittedWidth = width;
+  State.LastFittedHeight = height;
+
+  RECT frame{};
+  GetWindowRect(window, &frame);
+  int frameWidth = std::max(width + 2 * GetSystemMetrics(SM_CXBORDER), GetSystemMetrics(SM_CXMIN));
+  int frameHeight = height + GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYBORDER) +
+                    GetSystemMetrics(SM_CYMENU);
+  SetWindowPos(window, nullptr, frame.left, frame.top, frameWidth, frameHeight, kFitFlags);
+
+  // The menu bar may take more or less room than one line.
+  RECT client{};
+  GetWindowRect(window, &frame);
+  GetClientRect(window, &client);
+  if (Height(client) == height) return;
+  frameHeight = Height(frame) - Height(client) + height;
+  SetWindowPos(window, nullptr, frame.left, frame.top, frameWidth, frameHeight, kFitFlags);
+}
+
+// --- command table
+
+namespace {
+
+INT_PTR RunDialog(HWND window, int resource, DLGPROC procedure) {
+  return DialogBoxParamA(State.ProgramInstance, MAKEINTRESOURCEA(static_cast<WORD>(resource)), window, procedure, 0);
+}
+
+LRESULT Open(HWND window) {
+  OpenFileCommand(window);
+  return 0;
+}
+
+LRESULT Exit(HWND window) {
+  if (State.Running) {
+    State.Running = 0;
+    KillTimer(window, kShowTimer);
+  }
+  PostMessageA(window, WM_CLOSE, 0, 0);
+  return 0;
+}
+
+LRESULT Add(HWND window) {
+  if (AddFileCommand(window)) UpdateMenus(window);
+  return 0;
+}
+
+LRESULT List(HWND window) { return RunDialog(window, kFileListDialog, FileListProcedure); }
+
+LRESULT Clear(HWND window) {
+  if (ClearList(window)) {
+    State.Running = 0;
+    UpdateMenus(window);
+  }
+  return 0;
+}
+
+LRESULT Save(HWND window) { return SaveListFile(window); }
+
+LRESULT Run(HWND window) {
+  if (FileListEmpty()) return 0;
+  State.PassCount = 0;
+  State.CurrentEntry = FirstEntry();
+  State.Running = 1;
+  UpdateMenus(window);
+  StepShow(window);
+  return 0;
+}
+
+// Continue stays available until the next menu update.
+LRESULT Stop(HWND window) {
+  KillTimer(window, kShowTimer);
+  State.Running = 0;
+  UpdateMenus(window);
+  EnableMenuItem(GetMenu(window), CmdContinue, MF_BYCOMMAND | MF_ENABLED);
+  DrawMenuBar(window);
+  return 0;
+}
+
+LRESULT Continue(HWND window) {
+  State.Running = 1;
+  UpdateMenus(window);
+  StepShow(window);
+  return 0;
+}
+
+LRESULT Display(HWND window) { return RunDialog(window, kDisplayOptionsDialog, DisplayOptionsProcedure); }
+
+LRESULT WindowSize(HWND window) {
+  RunDialog(window, kWindowOptionsDialog, WindowOptionsProcedure);
+  return 0;
+}
+
+LRESULT Information(HWND window) {
+  HMENU menu = GetMenu(window);
+  if (InfoWindow == nullptr) {
+    InfoWindow = CreateDialogParamA(State.ProgramInstance, MAKEINTRESOURCEA(kInformationDialog), window,
+                                    ImageInformationProcedure, 0);
+    if (InfoWindow != nullptr) {
+      ShowWindow(InfoWindow, SW_SHOW);
+      if (CurrentPicture != nullptr) SendMessageA(InfoWindow, RefreshMessage, 0, 0);
+      CheckMenuItem(menu, CmdInformation, MF_BYCOMMAND | MF_CHECKED);
+    }
+  } else {
+    SendMessageA(InfoWindow, WM_CLOSE, 0, 0);
+    CheckMenuItem(menu, CmdInformation, MF_BYCOMMAND | MF_UNCHECKED);
+  }
+  DrawMenuBar(window);
+  return 0;
+}
+
+LRESULT Index(HWND window) {
+  WinHelpA(window, kHelpFile, HELP_CONTENTS, 0);
+  return 0;
+}
+
+LRESULT About(HWND window) {
+  RunDialog(window, kAboutDialog, AboutProcedure);
+  return 0;
+}
+
+// A command that frees or replaces the picture, the off-screen bitmap or the
+// palette under a running drawing waits for that drawing to end.
+struct CommandEntry {
+  int id;
+  LRESULT (*run)(HWND window);
+  bool replacesPicture;
+};
+
+constexpr CommandEntry kCommands[] = {
+    {CmdOpen, Open, true},
+    {CmdExit, Exit, false},
+    {CmdAdd, Add, false},
+    {CmdList, List, false},
+    {CmdClear, Clear, false},
+    {CmdSave, Save, false},
+    {CmdRun, Run, true},
+    {CmdStop, Stop, false},
+    {CmdContinue, Continue, true},
+    {CmdDisplay, Display, false},
+    {CmdWindow, WindowSize, true},
+    {CmdInformation, Information, false},
+    {CmdIndex, Index, false},
+    {CmdAbout, About, false},
+};
+
+const CommandEntry* FindCommand(int id) {
+  for (const CommandEntry& command : kCommands)
+    if (command.id == id) return &command;
+  return nullptr;
+}
+
+// Unknown identifiers do nothing. The command's result.
+LRESULT RunCommand(HWND window, int id) {
+  const CommandEntry* command = FindCommand(id);
+  return command != nullptr ? command->run(window) : 0;
+}
+
+int CommandId(WPARAM wParam) { return static_cast<short>(LOWORD(wParam)); }
+
+}  // namespace
+
+// --- drawing guard
+//
+// The drawing dispatches the window's messages between its rows; a message
+// whose handler would free or replace the picture, the off-screen bitmap or
+// the palette under it (a show step, a command marked so above, a size change,
+// another drawing, closing) stops the drawing after its row, as the space key
+// does, and is carried out once the drawing has ended, in the order the
+// messages came.
+
+namespace {
+
+struct SetAside {
+  UINT message;
+  WPARAM wParam;
+  LPARAM lParam;
+  bool operator==(const SetAside&) const = default;
+};
+
+// Identical messages are kept once, so the store never fills: there are
+// fewer kinds of deferred message than places.
+std::array<SetAside, 32> deferred;
+std::size_t deferredCount = 0;
+bool drawing = false;
+
+bool ReplacesWhatIsDrawn(UINT message, WPARAM wParam) {
+  switch (message) {
+    case WM_TIMER:
+    case WM_SIZE:
+    case WM_CLOSE:
+    case ShowPictureMessage:
+      return true;
+    case WM_COMMAND: {
+      const CommandEntry* command = FindCommand(CommandId(wParam));
+      return command != nullptr && command->replacesPicture;
+    }
+    default:
+      return false;
+  }
+}
+
+bool TakeDeferred(SetAside* next) {
+  if (deferredCount == 0) return false;
+  *next = deferred[0];
+  std::move(deferred.begin() + 1, deferred.begin() + deferredCount, deferred.begin());
+  --deferredCount;
+  return true;
+}
+
+UINT TimerPeriod(int seconds) {
+  if (seconds <= 0) return 0;
+  return static_cast<UINT>(std::min(seconds, INT_MAX / 1000)) * 1000u;
+}
+
+void DrawOnce(HWND window) {
+  drawing = true;
+  ShowCurrentPicture(&State.View);
+  drawing = false;
+  if (State.Running && State.CurrentEntry != nullptr) SetTimer(window, kShowTimer, TimerPeriod(State.Delay), nullptr);
+}
+
+// True when the message was set aside for after the drawing.
+bool DeferDuringDrawing(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (!drawing || !ReplacesWhatIsDrawn(message, wParam)) return false;
+  OutputAbort = 1;
+  SetAside item{message, wParam, lParam};
+  auto end = deferred.begin() + deferredCount;
+  if (std::find(deferred.begin(), end, item) == end && deferredCount < deferred.size()) deferred[deferredCount++] = item;
+  return true;
+}
+
+// The ShowPictureMessage handler: draws CurrentPicture (unless the window is
+// minimised), arms the show's timer while the show runs and has a next
+// entry, then carries out what was set aside meanwhile.
+void DrawPictureAndArmTimer(HWND window) {
+  bool draw = true;
+  while (draw) {
+    draw = false;
+    if (!IsIconic(window)) DrawOnce(window);
+    // Another drawing asked for meanwhile is made here, not by recursion;
+    // whatever was set aside after it waits for the end of that drawing.
+    SetAside next{};
+    while (!draw && IsWindow(window) && TakeDeferred(&next)) {
+      if (next.message == ShowPictureMessage)
+        draw = true;
+      else
+        MainWindowProcedure(window, next.message, next.wParam, next.lParam);
+    }
+  }
+}
+
+// Forgets what was set aside (a window that is being destroyed).
+void DropDeferredMessages() { deferredCount = 0; }
+
+}  // namespace
+
+// --- palette messages
+
+namespace {
+
+// Selects and realises the window palette in the window's DC and selects the
+// previous palette back; when entries were remapped and the window is not
+// minimised, repaints from the off-screen copy. The count of remapped entries.
+LRESULT RealizeWindowPalette(HWND window) {
+  HDC dc = GetDC(window);
+  HPALETTE palette = WindowPaletteState != nullptr ? WindowPaletteState->Palette : nullptr;
+  HPALETTE previous = SelectPalette(dc, palette, FALSE);
+  if (previous == nullptr) TraceMessage("SelectPalette failed");
+  UINT remapped = RealizePalette(dc);
+  if (previous != nullptr) SelectPalette(dc, previous, FALSE);
+  if (remapped != 0 && !IsIconic(window)) {
+    // A running drawing keeps the DC it draws with.
+    HDC drawingDC = State.View.WindowDC;
+    State.View.WindowDC = dc;
+    CopyOffscreenToWindow(&State.View);
+    if (drawing) State.View.WindowDC = drawingDC;
+  }
+  ReleaseDC(window, dc);
+  return static_cast<LRESULT>(remapped);
+}
+
+}  // namespace
+
+// --- drops
+
+namespace {
+
+// Adds each dropped name in order with AddName, stopping at the first that
+// fails; a name longer than the 259 characters of a full name is refused.
+void AddDroppedFiles(HWND window, HDROP drop) {
+  UINT count = DragQueryFileA(drop, 0xFFFFFFFF, nullptr, 0);
+  for (UINT index = 0; index < count; ++index) {
+    if (DragQueryFileA(drop, index, nullptr, 0) >= static_cast<UINT>(kWorkNameSize)) {
+      ShowError(window, kNameTooLong);
+      break;
+    }
+    char name[kWorkNameSize] = {};
+    DragQueryFileA(drop, index, name, sizeof name);
+    if (!AddName(window, name)) break;
+  }
+  DragFinish(drop);
+  UpdateMenus(window);
+}
+
+}  // namespace
+
+// --- the procedure
+
+namespace {
+
+void FreeRenderContext() {
+  if (State.RenderContext != nullptr) MemFree(State.RenderContext->Palette, sizeof(PaletteState));
+  MemFree(State.RenderContext, sizeof(RenderRecord));
+  State.RenderContext = nullptr;
+  WindowPaletteState = nullptr;
+}
+
+// Without its palette state the window cannot draw: its creation is refused.
+bool Create(HWND window) {
+  State.RenderContext = static_cast<RenderRecord*>(MemAlloc(sizeof(RenderRecord), 0));
+  auto* palette = static_cast<PaletteState*>(MemAlloc(sizeof(PaletteState), 0));
+  if (State.RenderContext == nullptr || palette == nullptr) {
+    MemFree(palette, sizeof(PaletteState));
+    FreeRenderContext();
+    return false;
+  }
+  State.RenderContext->Palette = palette;
+  WindowPaletteState = palette;
+  State.MainWindow = window;
+  State.View.Settings = &State.Settings;
+  State.View.Window = window;
+  SetDisplayDefaults(&State.Settings.Display);
+  ClassifyPaletteDevice(window);
+  CreateWindowPalette(window);
+  UpdateMenus(window);
+  if (!FileListEmpty()) PostMessageA(window, WM_COMMAND, CmdRun, 0);
+  return true;
+}
+void Destroy(HWND window) {
+  if (window != State.MainWindow) return;  // a creation that was refused
+  WinHelpA(window, kHelpFile, HELP_QUIT, 0);
+  FreeDib(CurrentDib);
+  CurrentDib = nullptr;
+  DropDeferredMessages();
+  // Gives the display its static colours back and frees what creation made.
+  ReleaseWindowPalette(window);
+  if (State.View.OffscreenDC != nullptr) DestroyOffscreen(&State.View);
+  FreeRenderContext();
+  State.MainWindow = nullptr;
+  PostQuitMessage(0);
+}
+
+std::int16_t ClientExtent(LONG extent) { return static_cast<std::int16_t>(std::clamp<LONG>(extent, 0, INT16_MAX)); }
+
+void Resize(HWND window) {
+  if (window != State.MainWindow) return;  // sizes before WM_CREATE are read again later
+  RECT client{};
+  GetClientRect(window, &client);
+  std::int16_t width = ClientExtent(client.right - client.left);
+  std::int16_t height = ClientExtent(client.bottom - client.top);
+  if (width == State.Settings.ClientWidth && height == State.Settings.ClientHeight) return;
+  State.Settings.ClientWidth = width;
+  State.Settings.ClientHeight = height;
+  State.Settings.Display.Columns = width;
+  State.Settings.Display.Rows = height;
+  if (State.View.OffscreenDC != nullptr) DestroyOffscreen(&State.View);
+  CreateOffscreen(&State.View);
+}
+
+void Paint(HWND window) {
+  PAINTSTRUCT paint{};
+  HDC drawingDC = State.View.WindowDC;
+  State.View.WindowDC = BeginPaint(window, &paint);
+  if (!IsIconic(window)) CopyOffscreenToWindow(&State.View);
+  EndPaint(window, &paint);
+  if (drawing) State.View.WindowDC = drawingDC;
+}
+
+void Tick(HWND window) {
+  KillTimer(window, kShowTimer);
+  if (State.Running) StepShow(window);
+}
+
+}  // namespace
+
+LRESULT MainWindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (DeferDuringDrawing(message, wParam, lParam)) return 0;
+  switch (message) {
+    case WM_CREATE:
+      return Create(window) ? 0 : -1;
+    case WM_DESTROY:
+      Destroy(window);
+      return 0;
+    case WM_SIZE:
+      Resize(window);
+      return DefWindowProcA(window, message, wParam, lParam);
+    case WM_PAINT:
+      Paint(window);
+      return 0;
+    case WM_CHAR:
+      if (wParam == ' ') OutputAbort = 1;
+      return 0;
+    case WM_COMMAND:
+      return RunCommand(window, CommandId(wParam));
+    case WM_TIMER:
+      Tick(window);
+      return 0;
+    case WM_LBUTTONDOWN:
+      State.Direction = -1;
+      return 0;
+    case WM_RBUTTONDOWN:
+      State.Direction = +1;
+      return 0;
+    case WM_DROPFILES:
+      AddDroppedFiles(window, reinterpret_cast<HDROP>(wParam));
+      return 0;
+    case WM_PALETTECHANGED:
+      if (reinterpret_cast<HWND>(wParam) == window) return 0;
+      return RealizeWindowPalette(window);
+    case WM_QUERYNEWPALETTE:
+      return RealizeWindowPalette(window);
+    case ShowPictureMessage:
+      DrawPictureAndArmTimer(window);
+      return 0;
+    default:
+      return DefWindowProcA(window, message, wParam, lParam);
+  }
+}
