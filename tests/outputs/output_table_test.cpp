@@ -171,53 +171,55 @@ class OutputTableTest : public ::testing::Test {
   bool privateMounts_ = false;
 };
 
+// Every file is named .png, which vistrel's commands ask for and tessary
+// takes like any name.
 bool OldOutput(const std::string& dir, std::string* path) {
-  WriteOwned(dir + "/out", kOld, 0640);
-  *path = dir + "/out";
+  WriteOwned(dir + "/out.png", kOld, 0640);
+  *path = dir + "/out.png";
   return true;
 }
 
 const Situation kSituations[] = {
     {"read-only file",
      [](const std::string& dir, std::string* path) {
-       WriteOwned(dir + "/out", kOld, 0444);
-       *path = dir + "/out";
+       WriteOwned(dir + "/out.png", kOld, 0444);
+       *path = dir + "/out.png";
        return true;
      },
-     true, EACCES, false, false, "out", 0444, {"out"}},
+     true, EACCES, false, false, "out.png", 0444, {"out.png"}},
     {"read-only directory",
      [](const std::string& dir, std::string* path) {
-       WriteOwned(dir + "/out", kOld, 0666);
+       WriteOwned(dir + "/out.png", kOld, 0666);
        ::chmod(dir.c_str(), 0555);
-       *path = dir + "/out";
+       *path = dir + "/out.png";
        return true;
      },
-     true, EACCES, false, false, "out", 0666, {"out"}},
+     true, EACCES, false, false, "out.png", 0666, {"out.png"}},
     {"symbolic link",
      [](const std::string& dir, std::string* path) {
-       WriteOwned(dir + "/target", kOld, 0640);
-       fs::create_symlink("target", dir + "/out");
-       *path = dir + "/out";
+       WriteOwned(dir + "/target.png", kOld, 0640);
+       fs::create_symlink("target.png", dir + "/out.png");
+       *path = dir + "/out.png";
        return true;
      },
-     false, 0, false, false, "target", 0640, {"out", "target"}},
+     false, 0, false, false, "target.png", 0640, {"out.png", "target.png"}},
     {"dangling symbolic link",
      [](const std::string& dir, std::string* path) {
-       fs::create_symlink("made", dir + "/out");
-       *path = dir + "/out";
+       fs::create_symlink("made.png", dir + "/out.png");
+       *path = dir + "/out.png";
        return true;
      },
-     false, 0, false, false, "made", 0644, {"out", "made"}},
+     false, 0, false, false, "made.png", 0644, {"out.png", "made.png"}},
     {"hard link",
      [](const std::string& dir, std::string* path) {
-       WriteOwned(dir + "/out", kOld, 0640);
-       fs::create_hard_link(dir + "/out", dir + "/other");
-       *path = dir + "/out";
+       WriteOwned(dir + "/out.png", kOld, 0640);
+       fs::create_hard_link(dir + "/out.png", dir + "/other.png");
+       *path = dir + "/out.png";
        return true;
      },
-     false, 0, false, false, "other", 0640, {"out", "other"}},
-    {"full disk", OldOutput, true, ENOSPC, false, true, "out", 0640, {"out"}},
-    {"SIGTERM half-way", OldOutput, true, 0, true, false, "out", 0640, {"out"}},
+     false, 0, false, false, "other.png", 0640, {"out.png", "other.png"}},
+    {"full disk", OldOutput, true, ENOSPC, false, true, "out.png", 0640, {"out.png"}},
+    {"SIGTERM half-way", OldOutput, true, 0, true, false, "out.png", 0640, {"out.png"}},
 };
 
 TEST_F(OutputTableTest, EveryWriterInEverySituation) {
@@ -239,7 +241,7 @@ TEST_F(OutputTableTest, EveryWriterInEverySituation) {
         EXPECT_EQ(o.status, 128 + SIGTERM) << o.err;
       } else if (s.fails) {
         EXPECT_EQ(o.status, writer.failureStatus) << o.err << o.out;
-        EXPECT_EQ(o.err + o.out, writer.failureMessage(dir + "/out", s.reason));
+        EXPECT_EQ(o.err + o.out, writer.failureMessage(dir + "/out.png", s.reason));
       } else {
         EXPECT_EQ(o.status, 0) << o.err << o.out;
       }
@@ -247,8 +249,9 @@ TEST_F(OutputTableTest, EveryWriterInEverySituation) {
         EXPECT_EQ(Read(written), kOld);
       } else {
         EXPECT_TRUE(writer.isNewText(Read(written))) << Read(written).substr(0, 80);
-        EXPECT_EQ(Read(dir + "/out"), Read(written));
-        EXPECT_EQ(fs::is_symlink(dir + "/out"), std::string(s.written) != "out" && std::string(s.written) != "other");
+        EXPECT_EQ(Read(dir + "/out.png"), Read(written));
+        EXPECT_EQ(fs::is_symlink(dir + "/out.png"),
+                  std::string(s.written) != "out.png" && std::string(s.written) != "other.png");
       }
       EXPECT_EQ(ModeOf(written), s.mode);
       EXPECT_EQ(Names(dir), s.after);

@@ -14,8 +14,8 @@ struct RgbImage {
 
 RgbImage ReadThroughPixelFunction(const Picture& picture);
 
-// Writes the image as PNG or binary PPM through a temporary file beside the
-// target, so that an existing file is replaced only by a complete one. False
-// with a message in *error when it could not be written.
+// Writes the image as PNG or binary PPM through the platform's output file,
+// so that an existing file is replaced only by a complete one. False with the
+// reason in *error when it could not be written.
 bool WritePng(const RgbImage& image, const char* path, const char** error);
 bool WritePpm(const RgbImage& image, const char* path, const char** error);
