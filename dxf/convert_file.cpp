@@ -81,7 +81,9 @@ void ConvertEntities() {
     if (kind != nullptr) {
       kind->convert();
     } else if (EntityName(LineBuffer) == "ENDSEC") {
-      return;
+      // Some writers split the entities over several sections.
+      if (FindLine(0, "ENTITIES", "2") != 0 || ReadLine() < 0) return;
+      continue;
     } else {
       ShowStatus("*** UNKNOWN ENTITY: %.*s\n", static_cast<int>(LineBuffer.size()), LineBuffer.data());
       SkipEntity();

@@ -4,8 +4,7 @@
 #include "exec/memory.h"
 #include "platform/kernel.h"
 #include "resio/path_lookup.h"
-#include "resio/planes.h"
-#include "resio/probes.h"
+#include "resio/planar.h"
 #include "resio/raise.h"
 #include "resio/readers.h"
 #include "resio/global_block.h"
@@ -20,7 +19,13 @@ struct Reader {
   std::int32_t typeCode;
 };
 
-// Asked in this order; the first probe that accepts decides.
+// Asked in this order; the first probe that accepts decides, and a reader
+// that then fails is not followed by another. The order goes from the most
+// to the least telling signature: IFF needs two four-byte tags, BMP two
+// letters, PCX two bytes of which one has five allowed values; TIFF comes
+// before TGA because TGA has no signature at all, only plausible header
+// values, which a TIFF file's first bytes could happen to give. TGA is last
+// so that it takes only what nothing else claims.
 constexpr Reader kReaders[] = {
     {ProbeIff, ReadIff, kTypeIff},   {ProbeBmp, ReadBmp, kTypeBmp}, {ProbePcx, ReadPcx, kTypePcx},
     {ProbeTiff, RefuseTiff, 0},      {ProbeTga, ReadTga, kTypeTga},

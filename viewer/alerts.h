@@ -4,7 +4,10 @@
 //   ShowError   an error box with OK
 //   AskRetry    an error box with Retry and Cancel
 //   AskYes      the question box with Yes and No
+//   ShowCannotLoad  "Cannot load file" with the file's name
 #pragma once
+
+#include <string>
 
 #include "platform/types.h"
 #include "platform/user.h"
@@ -38,4 +41,10 @@ inline bool AskRetry(const char* text) {
 // True for Yes.
 inline bool AskYes(HWND owner, const char* text) {
   return MessageBoxA(owner, text, kCaption, MB_YESNO | MB_ICONQUESTION) == IDYES;
+}
+
+// The name on a line of its own under the text, so the person knows which
+// file of a list failed.
+inline void ShowCannotLoad(HWND owner, const char* name) {
+  ShowError(owner, (std::string(kCannotLoadFile) + "\n" + name).c_str());
 }

@@ -1,7 +1,7 @@
 // The file list.
 //
 //   entries              adding at the tail, walking, freeing
-//   names                pictures, list files and patterns
+//   names                pictures, list files, patterns and directories
 //   list files: reading  one name per line
 //   list files: writing  replaced only once every line is written
 //   clearing             emptying after asking; the File List dialog's rows
@@ -16,7 +16,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <set>
 #include <string>
+#include <system_error>
+#include <vector>
 
 #include "platform/kernel.h"
 #include "platform/output_file.h"
@@ -74,6 +78,7 @@ bool FileListEmpty() { return IsEmpty(&State.FileList); }
 
 void DeleteEntry(FileEntry* entry) {
   if (entry == State.CurrentEntry) State.CurrentEntry = NextEntry(entry);
+  if (entry == State.ShownEntry) State.ShownEntry = nullptr;
   Remove(&entry->Node);
   FreeEntry(entry);
 }
@@ -81,15 +86,86 @@ void DeleteEntry(FileEntry* entry) {
 void FreeAllEntries() {
   while (ListNode* node = RemHead(&State.FileList)) FreeEntry(AsEntry(node));
   State.CurrentEntry = nullptr;
+  State.ShownEntry = nullptr;
 }
 
 // --- names
 
 namespace {
 
-int AddPlainName(HWND owner, const char* name) {
-  if (ProbePicture(name)) return AddEntry(owner, name);
+constexpr std::size_t kTextProbeSize = 64 * 1024;
+
+// The starts of the picture kinds the probes know, looser than the probes
+// themselves, so a picture of a variant the readers refuse is still known.
+bool StartsWithPictureSignature(const unsigned char* head, std::size_t size) {
+  auto starts = [&](const char* signature, std::size_t length) {
+    return size >= length && std::memcmp(head, signature, length) == 0;
+  };
+  bool pcx = size >= 3 && head[0] == 10 && head[1] <= 5 && head[2] == 1;
+  return starts("BM", 2) || starts("FORM", 4) || starts("II*\0", 4) || starts("MM\0*", 4) || pcx;
+}
+
+// A list file is text: a file holding a NUL byte in its first block, or
+// starting as a picture does, is never read as one. A file that cannot be
+// read is left to the list reading, which says so.
+bool IsPictureNotText(const char* name) {
+  std::FILE* file = std::fopen(name, "rb");
+  if (file == nullptr) return false;
+  static unsigned char block[kTextProbeSize];
+  std::size_t size = std::fread(block, 1, sizeof block, file);
+  std::fclose(file);
+  return StartsWithPictureSignature(block, size) || std::memchr(block, 0, size) != nullptr;
+}
+
+// A picture, or a file that is no text (a picture the readers may refuse),
+// is one entry; any other file is read as a list file.
+int AddFile(HWND owner, const char* name) {
+  if (ProbePicture(name) || IsPictureNotText(name)) return AddEntry(owner, name);
   return ReadListFile(owner, name);
+}
+
+bool IsDirectory(const char* name) {
+  struct stat info {};
+  return stat(name, &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool IsHidden(const std::string& name) { return !name.empty() && name[0] == '.'; }
+
+std::string JoinDirectory(const std::string& directory, const std::string& name) {
+  if (!directory.empty() && directory.back() == '/') return directory + name;
+  return directory + "/" + name;
+}
+
+// The names in a directory, hidden ones left out, in the order of the
+// pattern DIR/* (by name, without regard to case).
+std::vector<std::string> SortedNames(const std::string& directory) {
+  std::vector<std::string> names;
+  WIN32_FIND_DATAA found;
+  HANDLE search = FindFirstFileA(JoinDirectory(directory, "*").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return names;
+  do {
+    if (!IsHidden(found.cFileName)) names.push_back(found.cFileName);
+  } while (FindNextFileA(search, &found));
+  FindClose(search);
+  return names;
+}
+
+// The pictures of a directory (and, when asked, of every directory below it,
+// each in its place by name) become entries; other files are left out. A
+// directory already visited through a link is not entered again.
+int AddDirectory(HWND owner, const std::string& directory, bool recursive, std::set<std::string>* visited) {
+  std::error_code error;
+  std::string identity = std::filesystem::canonical(directory, error).string();
+  if (error || !visited->insert(identity).second) return 1;
+  for (const std::string& name : SortedNames(directory)) {
+    std::string full = JoinDirectory(directory, name);
+    if (IsDirectory(full.c_str())) {
+      if (recursive && !AddDirectory(owner, full, recursive, visited)) return 0;
+    } else if (ProbePicture(full.c_str()) && !AddEntry(owner, full.c_str())) {
+      return 0;
+    }
+  }
+  return 1;
 }
 
 // Directories are not skipped: a match that is not a picture is read as a
@@ -108,7 +184,7 @@ int AddMatches(HWND owner, const char* pattern) {
       result = 0;
       break;
     }
-    result = AddPlainName(owner, full.c_str());
+    result = AddFile(owner, full.c_str());
   } while (result != 0 && FindNextFileA(search, &found));
   FindClose(search);
   return result;
@@ -120,7 +196,11 @@ bool HasWildcards(const char* name) { return std::strpbrk(name, "*?") != nullptr
 
 int AddName(HWND owner, const char* name) {
   if (HasWildcards(name)) return AddMatches(owner, name);
-  return AddPlainName(owner, name);
+  if (IsDirectory(name)) {
+    std::set<std::string> visited;
+    return AddDirectory(owner, name, State.AddsRecursively, &visited);
+  }
+  return AddFile(owner, name);
 }
 
 // --- list files: reading

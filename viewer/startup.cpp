@@ -7,6 +7,7 @@
 
 #include <cctype>
 #include <climits>
+#include <cstring>
 
 #include "platform/resources.h"
 #include "platform/user.h"
@@ -24,7 +25,10 @@ namespace {
 
 int ParseOption(const char* option) {
   char kind = option[1];
-  if (kind >= '1' && kind <= '4') {
+  // "-R" alone; with a number after it, it is the pass count as ever.
+  if (std::strcmp(option, "-R") == 0) {
+    State.AddsRecursively = true;
+  } else if (kind >= '1' && kind <= '4') {
     Scale = kind - '0';
   } else if (kind == 'd' || kind == 'D') {
     State.Delay = DecimalValue(option + 2);
@@ -94,12 +98,12 @@ bool ParseCommandLine(int argc, char** argv) {
 StartResult StartVistrel(int argc, char** argv) {
   if (RaiseRunningInstance()) return {nullptr, 0};
   SetDefaults();
-  if (!ParseCommandLine(argc, argv)) return {nullptr, 0};
+  if (!ParseCommandLine(argc, argv)) return {nullptr, kStartFailed};
   while (!RegisterMainWindowClass())
-    if (!AskRetry(kRegisterClassFailed)) return {nullptr, 0};
+    if (!AskRetry(kRegisterClassFailed)) return {nullptr, kStartFailed};
   HWND window = nullptr;
   while ((window = CreateMainWindow()) == nullptr)
-    if (!AskRetry(kWindowCreationFailed)) return {nullptr, 0};
+    if (!AskRetry(kWindowCreationFailed)) return {nullptr, kStartFailed};
   // The show state handed over by the launcher is not used.
   ShowWindow(window, SW_SHOWNORMAL);
   UpdateWindow(window);

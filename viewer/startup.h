@@ -11,7 +11,8 @@
 // --- the command line
 // 1 to go on, 0 when the program must end (an invalid option, or a name that
 // could not be added; a message has said why, except for a pattern without
-// matches). Options start with '-' ("-1".."-4", "-d<seconds>", "-r<passes>");
+// matches). Options start with '-' ("-1".."-4", "-d<seconds>", "-r<passes>",
+// and "-R" alone: directories named after it add the pictures below them too);
 // one leading '@' of a name is dropped.
 int ParseArgument(const char* argument);
 
@@ -20,6 +21,10 @@ int ParseArgument(const char* argument);
 int DecimalValue(const char* text);
 
 // --- start-up
+// The exit status of a start that ended before the window existed: an
+// invalid option, a name that could not be added, a cancelled retry.
+constexpr int kStartFailed = 1;
+
 struct StartResult {
   HWND window;   // the shown main window; null when the program ends at once
   int exitCode;  // the exit code when it ends at once

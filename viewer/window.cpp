@@ -2,11 +2,11 @@
 //
 //   the window        class registration and creation
 //   fitting           the window sized to the picture divided by the scale
-//   command table     {id, run, replacesPicture} for every menu command
+//   command table     {id, run, replacesPicture, keys, characters} for every command
 //   drawing guard     messages that arrive while a drawing runs
 //   palette messages  realising the window palette
 //   drops             files dropped on the window
-//   the procedure     creation, destruction, size, paint, keys, mouse, timer
+//   the procedure     creation, destruction, size, paint, keys, mouse, wheel, timer
 #include "viewer/window.h"
 
 #include <algorithm>
@@ -14,6 +14,7 @@
 #include <climits>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "exec/memory.h"
 #include "exec/report.h"
@@ -207,17 +208,50 @@ LRESULT About(HWND window) {
   return 0;
 }
 
+template <HandStep step>
+LRESULT StepTo(HWND window) {
+  StepByHand(window, step);
+  return 0;
+}
+
+// The scales of Window Options, 1 (full size) to 4; the picture shown is
+// fitted and drawn again at once.
+void ChangeScale(HWND window, int scale) {
+  scale = std::clamp(scale, 1, 4);
+  if (scale == Scale) return;
+  Scale = scale;
+  if (CurrentPicture == nullptr) return;
+  CheckWindowFit(window);
+  PostMessageA(window, ShowPictureMessage, 0, 0);
+}
+
+LRESULT Larger(HWND window) {
+  ChangeScale(window, Scale - 1);
+  return 0;
+}
+
+LRESULT Smaller(HWND window) {
+  ChangeScale(window, Scale + 1);
+  return 0;
+}
+
+LRESULT Leave(HWND window) { return Exit(window); }
+
 // A command that frees or replaces the picture, the off-screen bitmap or the
-// palette under a running drawing waits for that drawing to end.
+// palette under a running drawing waits for that drawing to end. Keys run
+// commands too: virtual keys as they go down, characters as typed (so shift
+// and the keyboard's layout count).
 struct CommandEntry {
   int id;
   LRESULT (*run)(HWND window);
   bool replacesPicture;
+  std::array<UINT, 3> keys = {};
+  const char* characters = "";
 };
 
-constexpr CommandEntry kCommands[] = {
+const CommandEntry kCommands[] = {
     {CmdOpen, Open, true},
-    {CmdExit, Exit, false},
+    {CmdExit, Exit, false, {}, "q"},
     {CmdAdd, Add, false},
     {CmdList, List, false},
     {CmdClear, Clear, false},
@@ -230,12 +264,35 @@ constexpr CommandEntry kCommands[] = {
     {CmdInformation, Information, false},
     {CmdIndex, Index, false},
     {CmdAbout, About, false},
+    {CmdNext, StepTo<HandStep::Next>, true, {VK_RIGHT, kKeyPageDown}, "n"},
+    {CmdPrevious, StepTo<HandStep::Previous>, true, {VK_LEFT, kKeyPageUp, VK_BACK}, "p"},
+    {CmdFirst, StepTo<HandStep::First>, true, {VK_HOME}},
+    {CmdLast, StepTo<HandStep::Last>, true, {VK_END}},
+    {CmdLarger, Larger, true, {}, "+"},
+    {CmdSmaller, Smaller, true, {}, "-"},
+    {CmdLeave, Leave, true, {VK_ESCAPE}},
 };
 
 const CommandEntry* FindCommand(int id) {
   for (const CommandEntry& command : kCommands)
     if (command.id == id) return &command;
   return nullptr;
+}
+
+// The command of a key going down; 0 for none.
+int CommandOfKey(WPARAM key) {
+  for (const CommandEntry& command : kCommands)
+    for (UINT bound : command.keys)
+      if (bound != 0 && bound == key) return command.id;
+  return 0;
+}
+
+// The command of a typed character; 0 for none.
+int CommandOfCharacter(WPARAM character) {
+  if (character == 0 || character > 0x7F) return 0;
+  for (const CommandEntry& command : kCommands)
+    if (std::strchr(command.characters, static_cast<int>(character)) != nullptr) return command.id;
+  return 0;
 }
 
 // Unknown identifiers do nothing. The command's result.
@@ -470,6 +527,38 @@ void Tick(HWND window) {
   if (State.Running) StepShow(window);
 }
 
+// Through the procedure, so a command that replaces the picture waits for a
+// running drawing as a menu command does.
+LRESULT RunBoundCommand(HWND window, int id) {
+  if (id == 0) return 0;
+  return MainWindowProcedure(window, WM_COMMAND, static_cast<WPARAM>(id), 0);
+}
+
+// The space key stops a drawing, as it always has; other characters may
+// run a command.
+void Character(HWND window, WPARAM character) {
+  if (character == ' ') {
+    OutputAbort = 1;
+    return;
+  }
+  RunBoundCommand(window, CommandOfCharacter(character));
+}
+
+// Turning the wheel away from the user (up) goes back a picture, towards
+// the user (down) goes on, one picture per notch; a finer wheel adds up its
+// turns to whole notches.
+void Wheel(HWND window, WPARAM wParam) {
+  State.WheelTurn += static_cast<short>(HIWORD(wParam));
+  while (State.WheelTurn >= kWheelStep) {
+    State.WheelTurn -= kWheelStep;
+    RunBoundCommand(window, CmdPrevious);
+  }
+  while (State.WheelTurn <= -kWheelStep) {
+    State.WheelTurn += kWheelStep;
+    RunBoundCommand(window, CmdNext);
+  }
+}
+
 }  // namespace
 
 LRESULT MainWindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -487,7 +576,14 @@ LRESULT MainWindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lPa
       Paint(window);
       return 0;
     case WM_CHAR:
-      if (wParam == ' ') OutputAbort = 1;
+      Character(window, wParam);
+      return 0;
+    case WM_KEYDOWN:
+      if (CommandOfKey(wParam) == 0) return DefWindowProcA(window, message, wParam, lParam);
+      RunBoundCommand(window, CommandOfKey(wParam));
+      return 0;
+    case kMouseWheelMessage:
+      Wheel(window, wParam);
       return 0;
     case WM_COMMAND:
       return RunCommand(window, CommandId(wParam));

@@ -344,6 +344,94 @@ def check_space_stops_drawing(session):
         raise Failure("the drawing went on after space: %d rows, then %d" % (first, second))
 
 
+def windows_named(name):
+    return run("xdotool", "search", "--name", "^" + re.escape(name) + "$").split()
+
+
+def message_boxes(main):
+    """The windows titled "Vistrel" other than the main window."""
+    return [window for window in windows_named("Vistrel") if window != main]
+
+
+def write_refused_tga(path):
+    """A TGA with an identification field, which the reader refuses: NULs in its header, and line feeds
+    enough that a list reading would make dozens of entries of it."""
+    with open(path, "wb") as out:
+        out.write(bytes((5, 0, 2)) + bytes(15) + b"ident" + b"line\n" * 60 + bytes(range(256)) * 8)
+    return path
+
+
+def check_refused_picture_one_box(session):
+    """A picture the readers refuse is one entry of the list: one "Cannot load file" box, then no other."""
+    refused = write_refused_tga(session.path("refused.tga"))
+    program = session.start("-d0", refused)
+    main = main_window(session, "Vistrel")
+    boxes = eventually(lambda: message_boxes(main), 10)
+    if len(boxes) != 1:
+        raise Failure("%d message boxes instead of one" % len(boxes))
+    keys(boxes[0], "Return")
+    if not eventually(lambda: not message_boxes(main), 5):
+        raise Failure("the box did not go away when answered")
+    time.sleep(1.5)
+    if message_boxes(main):
+        raise Failure("another box followed the first: the file was read as a list")
+    if program.poll() is not None:
+        raise Failure("the program ended (status %d)" % program.returncode)
+
+
+def check_failed_start_status(session):
+    """An invalid option, a missing file or a list that cannot be read ends the start with a status that is not 0,
+    after the message box (when the desktop shows it) is answered."""
+    unreadable = session.path("missing.lst")
+    for arguments in (["--bogus"], ["-x"], [session.path("missing.bmp")], ["@" + unreadable],
+                      ["-d", "2", session.path("missing.bmp")]):
+        program = session.start(*arguments)
+        until = time.monotonic() + 10
+        while program.poll() is None and time.monotonic() < until:
+            for box in windows_named("Vistrel"):
+                keys(box, "Return")
+            time.sleep(0.1)
+        if program.poll() is None:
+            raise Failure("%s: the program did not end" % " ".join(arguments))
+        if program.returncode == 0:
+            raise Failure("%s: the failed start ended with status 0" % " ".join(arguments))
+
+
+def check_keys(session):
+    """The step keys show their entry at once, wrapping around the list; + and - change the scale and redraw;
+    q and Escape quit."""
+    colours = ((255, 0, 0), (0, 255, 0), (0, 0, 255))
+    names = [write_bmp(session.path("%d.bmp" % i), 480, 320, lambda x, y, c=colour: c)
+             for i, colour in enumerate(colours)]
+    program = session.start("-d30", *names)
+    main = main_window(session, names[0])
+    steps = (("Right", 1), ("Left", 0), ("End", 2), ("Home", 0), ("n", 1), ("p", 0), ("BackSpace", 2),
+             ("Right", 0))
+    for key, entry in steps:
+        keys(main, key)
+        if not eventually(lambda: window_name(main) == names[entry], 5):
+            raise Failure("%s showed %r, not %s" % (key, window_name(main), names[entry]))
+        if not eventually(lambda: shows_picture(main, 480, 320, lambda x, y: colours[entry], 23), 5):
+            raise Failure("after %s the window does not show %s" % (key, names[entry]))
+    for key, width in (("minus", 240), ("minus", 160), ("plus", 240), ("plus", 480)):
+        keys(main, key)
+        if not eventually(lambda: geometry(main)[2] == width, 5):
+            raise Failure("after %s the window is %d wide, not %d" % (key, geometry(main)[2], width))
+        height = 320 * width // 480
+        if not eventually(lambda: shows_picture(main, width, height, lambda x, y: colours[0], 7), 5):
+            raise Failure("after %s the picture was not drawn again at the new scale" % key)
+    keys(main, "q")
+    if not eventually(lambda: program.poll() is not None, 5):
+        raise Failure("q did not quit")
+    program = session.start(*names)
+    main = main_window(session, names[0])
+    keys(main, "Escape")
+    if not eventually(lambda: program.poll() is not None, 5):
+        raise Failure("Escape did not quit")
+    if program.returncode != 0:
+        raise Failure("quitting ended with status %d" % program.returncode)
+
+
 CHECKS = {
     "first_picture": check_first_picture,
     "larger_than_the_first_window": check_larger_than_the_first_window,
@@ -351,6 +439,9 @@ CHECKS = {
     "information": check_information,
     "file_list": check_file_list,
     "space_stops_drawing": check_space_stops_drawing,
+    "refused_picture_one_box": check_refused_picture_one_box,
+    "failed_start_status": check_failed_start_status,
+    "keys": check_keys,
 }
 
 

@@ -1,64 +1,11 @@
-#include "resio/plane_groups.h"
-
+// SSE2 forms of the group functions of planar.h; the portable forms are in
+// planar.cpp.
 #include <cstring>
 
-#include "resio/bit_transpose.h"
+#include "resio/planar.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
-#endif
-
-namespace {
-
-// Bytes of the group from `at` that the row still has.
-std::size_t GroupBytesLeft(std::size_t at, std::size_t rowEnd) {
-  return rowEnd - at < kGroupBytes ? rowEnd - at : kGroupBytes;
-}
-
-// The group's eight bytes of a plane, as one little-endian word.
-std::uint64_t GroupWord(const std::uint8_t* plane, std::size_t at, std::size_t rowEnd) {
-  std::uint64_t word = 0;
-  std::size_t bytes = GroupBytesLeft(at, rowEnd);
-  if (bytes == kGroupBytes)
-    std::memcpy(&word, plane + at, kGroupBytes);
-  else
-    std::memcpy(&word, plane + at, bytes);
-  return word;
-}
-
-}  // namespace
-
-void DecodeGroupValuesPortable(std::uint8_t* const* planes, int planeCount, std::size_t at, std::size_t rowEnd,
-                               int scale, std::uint8_t* values) {
-  std::uint64_t words[8] = {};
-  for (int i = 0; i < planeCount && i < 8; ++i) words[i] = GroupWord(planes[i], at, rowEnd);
-  for (std::size_t k = 0; k < kGroupBytes; ++k) {
-    std::uint64_t bytes = 0;
-    for (int i = 0; i < 8; ++i) bytes |= ((words[i] >> (8 * k)) & 0xFFu) << (8 * i);
-    std::uint64_t pixelValues = PlanesToValues(bytes);
-    for (int j = 0; j < 8; ++j)
-      values[8 * k + j] = static_cast<std::uint8_t>(((pixelValues >> (8 * (7 - j))) & 0xFFu) << scale);
-  }
-}
-
-void EncodeGroupValuesPortable(const std::uint8_t* values, int planeCount, std::uint8_t* const* planes, std::size_t at,
-                               std::size_t rowEnd) {
-  std::size_t bytes = GroupBytesLeft(at, rowEnd);
-  for (std::size_t k = 0; k < bytes; ++k) {
-    std::uint64_t pixelValues = 0;
-    for (std::size_t j = 0; j < 8; ++j) pixelValues |= std::uint64_t{values[8 * k + j]} << (8 * (7 - j));
-    std::uint64_t planeBytes = ValuesToPlanes(pixelValues);
-    for (int i = 0; i < planeCount; ++i) planes[i][at + k] = static_cast<std::uint8_t>(planeBytes >> (8 * i));
-  }
-}
-
-void InterleaveGroupColoursPortable(const std::uint8_t* red, const std::uint8_t* green, const std::uint8_t* blue,
-                                    std::uint32_t* colours) {
-  for (int j = 0; j < kGroupPixels; ++j)
-    colours[j] = std::uint32_t{red[j]} | std::uint32_t{green[j]} << 8 | std::uint32_t{blue[j]} << 16;
-}
-
-#if defined(__SSE2__)
 
 namespace {
 
@@ -142,23 +89,6 @@ void InterleaveGroupColours(const std::uint8_t* red, const std::uint8_t* green, 
     _mm_storeu_si128(out + 2, _mm_unpacklo_epi16(rgHigh, bHigh));
     _mm_storeu_si128(out + 3, _mm_unpackhi_epi16(rgHigh, bHigh));
   }
-}
-
-#else
-
-void DecodeGroupValues(std::uint8_t* const* planes, int planeCount, std::size_t at, std::size_t rowEnd, int scale,
-                       std::uint8_t* values) {
-  DecodeGroupValuesPortable(planes, planeCount, at, rowEnd, scale, values);
-}
-
-void EncodeGroupValues(const std::uint8_t* values, int planeCount, std::uint8_t* const* planes, std::size_t at,
-                       std::size_t rowEnd) {
-  EncodeGroupValuesPortable(values, planeCount, planes, at, rowEnd);
-}
-
-void InterleaveGroupColours(const std::uint8_t* red, const std::uint8_t* green, const std::uint8_t* blue,
-                            std::uint32_t* colours) {
-  InterleaveGroupColoursPortable(red, green, blue, colours);
 }
 
 #endif

@@ -1,20 +1,47 @@
 // Uncompressed true-colour TGA files of 24 or 32 bits, converted at load time
 // into red, green, blue, 0 pixels. The first stored row becomes the top row.
+//
+//   probe            type 2, no colour map, no identification field, 24 or 32 bits
+//   header fields    the 18-byte header
+//   pixels           stored blue, green, red[, x] to red, green, blue, 0
+//   reader           header, rows
 #include <cstring>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include "exec/memory.h"
 #include "resio/file_io.h"
-#include "resio/global_block.h"
 #include "resio/large_pages.h"
+#include "resio/picture_size.h"
 #include "resio/readers.h"
+#include "resio/tga_rows.h"
 
 namespace {
 
+// Header: 18 bytes, little-endian.
 constexpr std::size_t kHeaderSize = 18;
+constexpr int kIdLengthAt = 0;      // uint8: bytes of the identification field after the header
+constexpr int kColourMapTypeAt = 1; // uint8: 0 none, 1 present
+constexpr int kImageTypeAt = 2;     // uint8: 2 uncompressed true colour
+constexpr int kWidthAt = 12;        // uint16
+constexpr int kHeightAt = 14;       // uint16
+constexpr int kPixelDepthAt = 16;   // uint8: bits per stored pixel
+
+bool ReadableHeader(const std::uint8_t* h) {
+  return h[kIdLengthAt] == 0 && h[kColourMapTypeAt] == 0 && h[kImageTypeAt] == 2 &&
+         (h[kPixelDepthAt] == 24 || h[kPixelDepthAt] == 32);
+}
+
+}  // namespace
+
+int ProbeTga(std::FILE* file) {
+  std::uint8_t head[kPixelDepthAt + 1];
+  return ReadFileStart(file, head, sizeof head) && ReadableHeader(head);
+}
+
+#if !defined(__SSE2__)
+std::size_t ConvertPixelFours(const std::uint8_t*, std::uint8_t*, std::size_t) { return 0; }
+#endif
+
+namespace {
 
 int ReadRgb(std::uint8_t* colour, const Picture* picture, int x, int y) {
   std::memcpy(colour,
@@ -29,29 +56,10 @@ int ReadRgb(std::uint8_t* colour, const Picture* picture, int x, int y) {
 // bytes of it shifted up by 8 gives red | green << 8 | blue << 16.
 std::uint32_t Reordered(std::uint32_t stored) { return __builtin_bswap32(stored << 8); }
 
-#if defined(__SSE2__)
-// Four 4-byte pixels at a time: blue and red trade places, the fourth byte
-// becomes 0. Returns the pixels converted.
-std::size_t ConvertFours(const std::uint8_t* from, std::uint8_t* to, std::size_t width) {
-  const __m128i green = _mm_set1_epi32(0x0000FF00), low = _mm_set1_epi32(0x000000FF);
-  std::size_t x = 0;
-  for (; x + 4 <= width; x += 4) {
-    __m128i stored = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 4 * x));
-    __m128i red = _mm_and_si128(_mm_srli_epi32(stored, 16), low);
-    __m128i blue = _mm_slli_epi32(_mm_and_si128(stored, low), 16);
-    __m128i rgb = _mm_or_si128(_mm_or_si128(red, blue), _mm_and_si128(stored, green));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 4 * x), rgb);
-  }
-  return x;
-}
-#else
-std::size_t ConvertFours(const std::uint8_t*, std::uint8_t*, std::size_t) { return 0; }
-#endif
-
 template <int BytesPerPixel>
 void ConvertRow(const std::uint8_t* from, std::uint8_t* to, std::size_t width) {
   if constexpr (BytesPerPixel == 4) {
-    std::size_t done = ConvertFours(from, to, width);
+    std::size_t done = ConvertPixelFours(from, to, width);
     from += 4 * done;
     to += 4 * done;
     width -= done;
@@ -90,23 +98,20 @@ int ReadRows(std::FILE* file, Picture* picture, std::uint8_t* row, std::size_t r
 
 int ReadTgaInto(std::FILE* file, Picture* picture) {
   std::uint8_t h[kHeaderSize];
-  if (!ReadItem(file, h, sizeof h)) return 0;
-  if (h[0] != 0 || h[1] != 0 || h[2] != 2 || (h[16] != 24 && h[16] != 32)) return 0;
-  std::uint16_t width = LittleWord(h + 12);
-  std::uint16_t height = LittleWord(h + 14);
-  if (width > INT16_MAX || height > INT16_MAX) return 0;
+  if (!ReadItem(file, h, sizeof h) || !ReadableHeader(h)) return 0;
+  std::uint16_t width = LittleWord(h + kWidthAt);
+  std::uint16_t height = LittleWord(h + kHeightAt);
+  std::uint64_t pixelBytes = std::uint64_t{width} * height * 4;
+  if (!SizeFitsRecord(width, height, pixelBytes)) return 0;
   picture->Width = static_cast<std::int16_t>(width);
   picture->Height = static_cast<std::int16_t>(height);
   picture->Depth = 24;
-  int bytesPerPixel = h[16] / 8;
+  int bytesPerPixel = h[kPixelDepthAt] / 8;
   std::size_t rowBytes = std::size_t{width} * static_cast<std::size_t>(bytesPerPixel);
 
   // Data the file cannot hold fails now rather than after a large allocation.
-  std::uint64_t pixelBytes = std::uint64_t{width} * height * 4;
   std::int64_t length = FileLength(file);
-  if (width == 0 || pixelBytes > kLargestPictureBlock || length < 0 ||
-      kHeaderSize + rowBytes * height > static_cast<std::uint64_t>(length))
-    return 0;
+  if (width == 0 || length < 0 || kHeaderSize + rowBytes * height > static_cast<std::uint64_t>(length)) return 0;
 
   picture->RgbPixels = static_cast<std::uint8_t*>(MemAlloc(PixelBytes(picture), 0));
   if (picture->RgbPixels == nullptr) return 0;

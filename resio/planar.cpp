@@ -1,12 +1,119 @@
-#include "resio/iff_pixels.h"
+// The planes' block, pixel values, groups of sixty-four pixels (portable
+// form; the vector form is planar_sse2.cpp) and the pixel functions over
+// planes.
+#include "resio/planar.h"
 
 #include <array>
-#include <cstddef>
 #include <cstring>
 #include <utility>
 
-#include "resio/plane_groups.h"
-#include "resio/planes.h"
+#include "resio/global_block.h"
+
+std::uint64_t PlaneChanges = 0;
+
+void InitPlanes(BitPlanes* planes, int planeCount, int width, int height) {
+  planes->BytesPerRow = PlaneRowBytes(width);
+  planes->RowCount = static_cast<std::int16_t>(height);
+  planes->PlaneFlags = 0;
+  planes->PlaneCount = static_cast<std::uint8_t>(planeCount);
+  for (auto& slot : planes->Plane) slot = nullptr;
+}
+
+int AllocPlanes(BitPlanes* planes, int width, int height, int planeCount) {
+  ++PlaneChanges;
+  InitPlanes(planes, planeCount, width, height);
+  if (planeCount < 0 || planeCount > kMaxPlanes || width < 0 || width > INT16_MAX || height < 0 || height > INT16_MAX)
+    return 0;
+  if (planeCount == 0) return 1;  // nothing to hold, and no block without an owner
+  std::uint64_t planeBytes = std::uint64_t{planes->BytesPerRow} * static_cast<std::uint64_t>(height);
+  auto* block = static_cast<std::uint8_t*>(AllocGlobalBlock(planeBytes * static_cast<std::uint64_t>(planeCount)));
+  if (block == nullptr) return 0;
+  for (int i = 0; i < planeCount; ++i) planes->Plane[i] = block + planeBytes * static_cast<std::uint64_t>(i);
+  return 1;
+}
+
+void ReleasePlanes(BitPlanes* planes) {
+  ++PlaneChanges;
+  FreeGlobalBlock(planes->Plane[0]);
+  // Every slot, not only PlaneCount of them: PCX pictures fill slots without
+  // counting them.
+  for (auto& slot : planes->Plane) slot = nullptr;
+}
+
+std::uint32_t ReadPlaneValue(const BitPlanes* planes, int x, int y) {
+  std::size_t offset = static_cast<std::size_t>(y) * planes->BytesPerRow + static_cast<std::size_t>(x >> 3);
+  int shift = 7 - (x & 7);
+  std::uint32_t value = 0;
+  for (int i = 0; i < planes->PlaneCount; ++i)
+    value |= static_cast<std::uint32_t>((planes->Plane[i][offset] >> shift) & 1) << i;
+  return value;
+}
+
+void WritePlaneValue(BitPlanes* planes, int x, int y, std::uint32_t value) {
+  ++PlaneChanges;
+  std::size_t offset = static_cast<std::size_t>(y) * planes->BytesPerRow + static_cast<std::size_t>(x >> 3);
+  auto mask = static_cast<std::uint8_t>(0x80 >> (x & 7));
+  for (int i = 0; i < planes->PlaneCount; ++i) {
+    if ((value >> i) & 1)
+      planes->Plane[i][offset] |= mask;
+    else
+      planes->Plane[i][offset] &= static_cast<std::uint8_t>(~mask);
+  }
+}
+
+// ---- groups of sixty-four pixels, portable ----------------------------------
+
+void DecodeGroupValuesPortable(std::uint8_t* const* planes, int planeCount, std::size_t at, std::size_t rowEnd,
+                               int scale, std::uint8_t* values) {
+  std::uint64_t words[8] = {};
+  for (int i = 0; i < planeCount && i < 8; ++i) words[i] = GroupWord(planes[i], at, rowEnd);
+  for (std::size_t k = 0; k < kGroupBytes; ++k) {
+    std::uint64_t bytes = 0;
+    for (int i = 0; i < 8; ++i) bytes |= ((words[i] >> (8 * k)) & 0xFFu) << (8 * i);
+    std::uint64_t pixelValues = PlanesToValues(bytes);
+    for (int j = 0; j < 8; ++j)
+      values[8 * k + j] = static_cast<std::uint8_t>(((pixelValues >> (8 * (7 - j))) & 0xFFu) << scale);
+  }
+}
+
+void EncodeGroupValuesPortable(const std::uint8_t* values, int planeCount, std::uint8_t* const* planes, std::size_t at,
+                               std::size_t rowEnd) {
+  std::size_t bytes = GroupBytesLeft(at, rowEnd);
+  for (std::size_t k = 0; k < bytes; ++k) {
+    std::uint64_t pixelValues = 0;
+    for (std::size_t j = 0; j < 8; ++j) pixelValues |= std::uint64_t{values[8 * k + j]} << (8 * (7 - j));
+    std::uint64_t planeBytes = ValuesToPlanes(pixelValues);
+    for (int i = 0; i < planeCount; ++i) planes[i][at + k] = static_cast<std::uint8_t>(planeBytes >> (8 * i));
+  }
+}
+
+void InterleaveGroupColoursPortable(const std::uint8_t* red, const std::uint8_t* green, const std::uint8_t* blue,
+                                    std::uint32_t* colours) {
+  for (int j = 0; j < kGroupPixels; ++j)
+    colours[j] = std::uint32_t{red[j]} | std::uint32_t{green[j]} << 8 | std::uint32_t{blue[j]} << 16;
+}
+
+// Machines without vector instructions use the portable forms.
+#if !defined(__SSE2__)
+
+void DecodeGroupValues(std::uint8_t* const* planes, int planeCount, std::size_t at, std::size_t rowEnd, int scale,
+                       std::uint8_t* values) {
+  DecodeGroupValuesPortable(planes, planeCount, at, rowEnd, scale, values);
+}
+
+void EncodeGroupValues(const std::uint8_t* values, int planeCount, std::uint8_t* const* planes, std::size_t at,
+                       std::size_t rowEnd) {
+  EncodeGroupValuesPortable(values, planeCount, planes, at, rowEnd);
+}
+
+void InterleaveGroupColours(const std::uint8_t* red, const std::uint8_t* green, const std::uint8_t* blue,
+                            std::uint32_t* colours) {
+  InterleaveGroupColoursPortable(red, green, blue, colours);
+}
+
+#endif
+
+// ---- pixel functions --------------------------------------------------------
 
 namespace {
 
