@@ -2,6 +2,7 @@
 
 #include "converter/command_line.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -75,6 +76,12 @@ void OnPump(void* context) {
 
 }  // namespace
 
+bool WritesToStandardOutput(const char* output) {
+  struct stat out, named;
+  return ::fstat(STDOUT_FILENO, &out) == 0 && ::stat(output, &named) == 0 && out.st_dev == named.st_dev &&
+         out.st_ino == named.st_ino;
+}
+
 void PrintFailure(std::FILE* to) {
   const dxf::ConversionFailure& failure = dxf::LastFailure();
   const std::string reason = failure.error != 0 ? std::strerror(failure.error) : failure.reason;
@@ -112,7 +119,8 @@ int RunBatch(const BatchOptions& options) {
     PrintFailure(stderr);
     return 1;
   }
-  std::printf("%s\n", terminal.progress.c_str());
+  // A script written to standard output is not followed by the result.
+  std::fprintf(WritesToStandardOutput(options.output) ? stderr : stdout, "%s\n", terminal.progress.c_str());
   return dxf::CancelFlag ? 130 : 0;
 }
 

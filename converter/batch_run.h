@@ -19,6 +19,8 @@ int RunBatch(const BatchOptions& options);
 
 // "tessary: FILE: reason" for the last failed conversion.
 void PrintFailure(std::FILE* to);
+// The output named is the file or pipe standard output goes to.
+bool WritesToStandardOutput(const char* output);
 // The scale text gives a positive finite factor.
 bool IsUsableScale(const char* text);
 

@@ -169,7 +169,38 @@ bool OutputFile::Open(const char* path, mode_t newMode) {
   return true;
 }
 
+// The descriptor a name of the program's own descriptors stands for
+// (/dev/stdout, /dev/fd/N, /proc/self/fd/N), or -1.
+int OwnDescriptor(const std::string& path) {
+  if (path == "/dev/stdin") return 0;
+  if (path == "/dev/stdout") return 1;
+  if (path == "/dev/stderr") return 2;
+  for (const char* prefix : {"/dev/fd/", "/proc/self/fd/"}) {
+    const std::size_t length = std::strlen(prefix);
+    if (path.compare(0, length, prefix) != 0 || path.size() == length || path.size() > length + 9) continue;
+    int fd = 0;
+    for (std::size_t i = length; i < path.size(); ++i) {
+      if (path[i] < '0' || path[i] > '9') return -1;
+      fd = fd * 10 + (path[i] - '0');
+    }
+    return fd;
+  }
+  return -1;
+}
+
 bool OutputFile::OpenDirect(const std::string& path) {
+  // What the program was given goes on where it stands: a shell's
+  // redirection, appending or not, is kept as the shell made it.
+  if (const int own = OwnDescriptor(path); own >= 0) {
+    const int flags = fcntl(own, F_GETFL);
+    if (flags >= 0 && (flags & O_ACCMODE) != O_RDONLY) {
+      fd_ = fcntl(own, F_DUPFD_CLOEXEC, 3);
+      if (fd_ >= 0) {
+        mode_ = Mode::Direct;
+        return true;
+      }
+    }
+  }
   fd_ = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd_ < 0) {
     error_ = errno;

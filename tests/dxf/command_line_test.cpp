@@ -143,6 +143,24 @@ TEST_F(CommandLineTest, HelpVersionAndUsage) {
   EXPECT_EQ(Run({"--display=nonsense", "a", "b", "1"}).status, 2);
 }
 
+// A script sent to standard output is written where the shell put it (also
+// when appending) and is not followed by the result line, which goes to
+// standard error instead.
+TEST_F(CommandLineTest, ScriptToStandardOutput) {
+  const std::string source = Source();
+  ASSERT_EQ(Run({"--batch", source, dir_.File("expected.zsc"), "1"}).status, 0);
+  const std::string script = TempDir::Read(dir_.File("expected.zsc"));
+  const Outcome o = Run({"--batch", source, "/dev/stdout", "1"});
+  EXPECT_EQ(o.status, 0);
+  EXPECT_EQ(o.out, script);
+  EXPECT_EQ(o.err, "2 primitives converted\n");
+  dir_.Write("appended.zsc", "kept\n");
+  const std::string command = Quote(TESSARY_PATH) + " --batch " + Quote(source) + " /dev/stdout 1 >>" +
+                              Quote(dir_.File("appended.zsc")) + " 2>/dev/null";
+  EXPECT_EQ(std::system(command.c_str()), 0);
+  EXPECT_EQ(TempDir::Read(dir_.File("appended.zsc")), "kept\n" + script);
+}
+
 TEST_F(CommandLineTest, DashedNames) {
   const std::string source = Source();
   EXPECT_EQ(Run({"--", source, dir_.File("-out.zsc"), "1"}).status, 0);

@@ -222,6 +222,16 @@ TEST_F(OutputFileTest, WhatIsNotARegularFileIsWrittenDirectly) {
     EXPECT_FALSE(out.Commit());
     EXPECT_EQ(out.Error(), ENOSPC);
   }
+  // A name of one of the program's own descriptors writes through it, where
+  // it stands: here at the end of a file opened for appending.
+  WriteFile(File("log"), "first\n");
+  const int log = ::open(File("log").c_str(), O_WRONLY | O_APPEND);
+  ASSERT_TRUE(out.Open(("/dev/fd/" + std::to_string(log)).c_str()));
+  EXPECT_TRUE(out.Write("second\n", 7));
+  EXPECT_TRUE(out.Commit());
+  ::close(log);
+  EXPECT_EQ(Read(File("log")), "first\nsecond\n");
+  fs::remove(File("log"));
   ASSERT_EQ(::mkfifo(File("pipe").c_str(), 0600), 0);
   const int reader = ::open(File("pipe").c_str(), O_RDONLY | O_NONBLOCK);
   ASSERT_TRUE(out.Open(File("pipe").c_str()));
