@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <new>
 
 #include "dxf/conversion.h"
 #include "dxf/converters.h"
@@ -26,7 +27,7 @@ bool SameFile(const char* source, const char* output) {
 
 ConversionFailure lastFailure;
 
-void Fail(const char* path, int error, const char* reason = "") {
+void Fail(const char* path, int error, const std::string& reason = "") {
   lastFailure = {path != nullptr ? path : "", error, reason};
 }
 
@@ -50,15 +51,35 @@ void StartConversion(const char* scaleText) {
   ResetBlockIndex();
 }
 
-// Runs the conversion on open streams. 0, or -1 without an ENTITIES section.
+// Shows why the source stopped being read before its end; false when it
+// did not.
+bool ReportSourceFailure(const char* source) {
+  if (SourceFile.failure() == SourceStream::Failure::None) return false;
+  ShowStatus("%s", SourceFile.FailureText().c_str());
+  Fail(source, 0, SourceFile.FailureText());
+  return true;
+}
+
+// Runs the conversion on open streams. 0; -1 without an ENTITIES section;
+// -2 when the source could not be read to the end or memory ran out
+// anywhere in the conversion (the output is then no conversion at all).
 int RunConversion(const char* source) {
-  if (FindLine(0, "ENTITIES", "2") != 0) {
-    ShowStatus("No ENTITIES section found");
-    Fail(source, 0, "No ENTITIES section found");
-    return -1;
+  try {
+    if (FindLine(0, "ENTITIES", "2") != 0) {
+      if (ReportSourceFailure(source)) return -2;
+      ShowStatus("No ENTITIES section found");
+      Fail(source, 0, "No ENTITIES section found");
+      return -1;
+    }
+    ConvertEntities();
+  } catch (const std::bad_alloc&) {
+    // A block expansion may have been capturing what it showed.
+    CaptureStatus(nullptr);
+    ShowStatus("out of memory");
+    Fail(source, ENOMEM);
+    return -2;
   }
-  ConvertEntities();
-  return 0;
+  return ReportSourceFailure(source) ? -2 : 0;
 }
 
 void ShowResult() {
@@ -93,7 +114,9 @@ void ConvertEntities() {
   }
 }
 
-int ConvertFile(const char* source, const char* output, const char* scaleText) {
+namespace {
+
+int ConvertFileOrThrow(const char* source, const char* output, const char* scaleText) {
   StartConversion(scaleText);
   if (!SourceFile.OpenFile(source)) {
     Fail(source, SourceError(source));
@@ -115,11 +138,11 @@ int ConvertFile(const char* source, const char* output, const char* scaleText) {
   const bool replaces = OutputFile.ReplacesFile();
   int result = RunConversion(source);
   SourceFile.Close();
-  // A drawing that gave nothing leaves the file the person had; a new
-  // output is still made (empty), as before.
-  if (result != 0 && replaces) {
+  // Half a drawing is no conversion, and a drawing that gave nothing leaves
+  // the file the person had; a new output is still made (empty), as before.
+  if (result == -2 || (result != 0 && replaces)) {
     OutputFile.Abandon();
-    return result;
+    return -1;
   }
   if (!OutputFile.Close()) {
     Fail(output, OutputFile.Error());
@@ -131,15 +154,50 @@ int ConvertFile(const char* source, const char* output, const char* scaleText) {
   return result;
 }
 
-int ConvertBuffer(std::string_view source, std::string* output, const char* scaleText) {
+int ConvertBufferOrThrow(std::string_view source, std::string* output, const char* scaleText) {
   StartConversion(scaleText);
   SourceFile.OpenMemory(source);
   OutputFile.OpenMemory(output);
   const int result = RunConversion("");
   SourceFile.Close();
-  OutputFile.Close();
+  if (result == -2)
+    OutputFile.Abandon();  // it may have been capturing a block expansion
+  else
+    OutputFile.Close();
   if (result == 0) ShowResult();
-  return result;
+  return result < 0 ? -1 : 0;
+}
+
+// Out of memory outside the entity loop (opening, the status lines): the
+// same failure, with nothing of the conversion kept.
+int FailForMemory() {
+  CaptureStatus(nullptr);
+  SourceFile.Close();
+  OutputFile.Abandon();
+  Fail("", ENOMEM);
+  try {
+    ShowStatus("out of memory");
+  } catch (const std::bad_alloc&) {
+  }
+  return -1;
+}
+
+}  // namespace
+
+int ConvertFile(const char* source, const char* output, const char* scaleText) {
+  try {
+    return ConvertFileOrThrow(source, output, scaleText);
+  } catch (const std::bad_alloc&) {
+    return FailForMemory();
+  }
+}
+
+int ConvertBuffer(std::string_view source, std::string* output, const char* scaleText) {
+  try {
+    return ConvertBufferOrThrow(source, output, scaleText);
+  } catch (const std::bad_alloc&) {
+    return FailForMemory();
+  }
 }
 
 const ConversionFailure& LastFailure() { return lastFailure; }

@@ -14,7 +14,6 @@
 #include <ctime>
 
 #include "platform/kernel/temporary_cleanup.h"
-#include "platform/testing.h"
 
 namespace platform {
 namespace {
@@ -404,6 +403,6 @@ void OutputFile::Close() {
 
 }  // namespace platform
 
-namespace platform::testing {
-void RefuseUnnamedTemporaries(bool refuse) { refuseUnnamed = refuse; }
-}  // namespace platform::testing
+namespace platform::detail {
+void PlanNamedTemporaries(bool named) { refuseUnnamed = named; }
+}  // namespace platform::detail

@@ -10,4 +10,8 @@ namespace platform::detail {
 int RegisterTemporary(int directory, const char* name);
 void UnregisterTemporary(int slot);
 
+// Outputs use named temporaries from now on, as on file systems without
+// unnamed ones (only the headless backend's test hooks ask for it).
+void PlanNamedTemporaries(bool named);
+
 }  // namespace platform::detail
