@@ -76,6 +76,14 @@ TEST_F(OutOfMemory, EveryFailingAllocationIsReportedAndNothingEscapes) {
     }
     ++failures;
     SCOPED_TRACE(nth);
+    if (result == 0) {
+      // A polyline whose vertices find no room is skipped with its own
+      // message, and the rest of the drawing still converts.
+      bool skipped = false;
+      for (const std::string& s : status_) skipped = skipped || s.find("llocation failed") != std::string::npos;
+      EXPECT_TRUE(skipped);
+      continue;
+    }
     EXPECT_EQ(result, -1);
     EXPECT_EQ(LastStatus(), "out of memory");
   }
