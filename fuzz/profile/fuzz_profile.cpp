@@ -23,6 +23,8 @@
 namespace {
 
 std::string path;
+// Room for every name of the file: a name list is never longer than the file.
+DWORD whole = 0;
 
 std::vector<std::string> Split(std::string_view text, char separator) {
   std::vector<std::string> parts;
@@ -54,7 +56,10 @@ std::vector<std::string> Names(const char* section, DWORD size) {
   return names;
 }
 
-std::string Value(const char* section, const char* key, DWORD size = 4096) {
+constexpr DWORD kWhole = ~DWORD{0};
+
+std::string Value(const char* section, const char* key, DWORD size = kWhole) {
+  if (size == kWhole) size = whole;
   std::vector<char> buffer(size);
   const DWORD n = GetPrivateProfileStringA(section, key, "\x7f", buffer.data(), size, path.c_str());
   if (size > 0 && (n >= size || buffer[n] != '\0')) std::abort();
@@ -64,8 +69,8 @@ std::string Value(const char* section, const char* key, DWORD size = 4096) {
 // Every setting of the file, as the reader sees it.
 std::map<std::string, std::string> Settings() {
   std::map<std::string, std::string> all;
-  for (const std::string& section : Names(nullptr, 1 << 16))
-    for (const std::string& key : Names(section.c_str(), 1 << 16))
+  for (const std::string& section : Names(nullptr, whole))
+    for (const std::string& key : Names(section.c_str(), whole))
       all.emplace(section + "\n" + key, Value(section.c_str(), key.c_str()));
   return all;
 }
@@ -96,10 +101,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::ofstream(path, std::ios::binary | std::ios::trunc) << file;
 
   const DWORD small = size > 0 ? data[size - 1] % 24 : 0;
+  whole = static_cast<DWORD>(size) + 512;  // the file, and what one write adds
   Names(nullptr, small);
-  for (const std::string& section : Names(nullptr, 1 << 16)) {
+  for (const std::string& section : Names(nullptr, whole)) {
     Names(section.c_str(), small);
-    for (const std::string& key : Names(section.c_str(), 1 << 16)) Value(section.c_str(), key.c_str(), small);
+    for (const std::string& key : Names(section.c_str(), whole)) Value(section.c_str(), key.c_str(), small);
   }
   if (edit.size() < 3) return 0;
   const std::string &section = edit[0], &key = edit[1], &value = edit[2];
