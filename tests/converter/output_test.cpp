@@ -9,7 +9,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <csignal>
 #include <filesystem>
+#include <thread>
 #include <fstream>
 #include <functional>
 #include <set>
@@ -140,6 +143,44 @@ TEST_F(DialogOutputTest, EverySituationOfTheOutput) {
     ::chmod(dir.c_str(), 0755);
     fs::remove_all(dir);
   }
+}
+
+// The size of the regular file the process writes into dir, -1 while it has
+// none open there.
+long long OpenOutputSize(pid_t pid, const std::string& dir) {
+  std::error_code ignored;
+  for (const auto& fd : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", ignored)) {
+    std::error_code e;
+    const std::string target = fs::read_symlink(fd.path(), e).string();
+    if (e || target.rfind(dir + "/", 0) != 0) continue;
+    struct stat info {};
+    if (::stat(fd.path().c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) return info.st_size;
+  }
+  return -1;
+}
+
+// Ended by SIGTERM while the new script is half-way: the old one stays and
+// nothing is left beside it.
+TEST_F(DialogOutputTest, TerminatedHalfWayKeepsTheOldScript) {
+  const std::string source = Write("large.dxf", LinesDrawing(400000));
+  const std::string dir = Path("case");
+  fs::create_directory(dir);
+  WriteOwned(dir + "/out", kOld, 0640);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    Start({source, dir + "/out", "1"}, {});
+    ::_exit(0);
+  }
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (OpenOutputSize(pid, dir) < 0 && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  ::kill(pid, SIGTERM);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << "ended before it was stopped";
+  EXPECT_EQ(Read(dir + "/out"), kOld);
+  EXPECT_EQ(ModeOf(dir + "/out"), 0640u);
+  EXPECT_EQ(Names(dir), std::set<std::string>{"out"});
 }
 
 }  // namespace
