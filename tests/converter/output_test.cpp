@@ -56,7 +56,8 @@ class DialogOutputTest : public DialogTest {
     const std::string result = Path("result");
     const pid_t pid = ::fork();
     if (pid == 0) {
-      if (::setgroups(0, nullptr) != 0 || ::setresgid(kUser, kUser, kUser) != 0 || ::setresuid(kUser, kUser, kUser) != 0)
+      if (::getuid() == 0 &&
+          (::setgroups(0, nullptr) != 0 || ::setresgid(kUser, kUser, kUser) != 0 || ::setresuid(kUser, kUser, kUser) != 0))
         ::_exit(99);
       std::string lines;
       Start({source, output}, {[](HWND dialog) { PressButton(dialog, kConvertButton); },

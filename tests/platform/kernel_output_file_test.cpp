@@ -170,6 +170,25 @@ TEST_F(OutputFileTest, EverySituationWithEitherTemporary) {
   }
 }
 
+// A replaced file keeps its owner and group where the writer may set them
+// (the superuser may), and its bits, set-group-ID too.
+TEST_F(OutputFileTest, ReplacedFileKeepsOwnerGroupAndBits) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only the superuser may give a file away";
+  for (bool named : {false, true}) {
+    platform::testing::RefuseUnnamedTemporaries(named);
+    WriteFile(File("theirs.zsc"), "old", 0640);
+    ASSERT_EQ(::chown(File("theirs.zsc").c_str(), kNobody, kNobody), 0);
+    ASSERT_EQ(::chmod(File("theirs.zsc").c_str(), 02640), 0);
+    ASSERT_TRUE(Put(File("theirs.zsc"), "new text"));
+    struct stat info {};
+    ASSERT_EQ(::stat(File("theirs.zsc").c_str(), &info), 0);
+    EXPECT_EQ(info.st_uid, kNobody);
+    EXPECT_EQ(info.st_gid, kNobody);
+    EXPECT_EQ(info.st_mode & 07777, 02640u);
+    EXPECT_EQ(Read(File("theirs.zsc")), "new text");
+  }
+}
+
 // Whatever goes wrong before Commit, the old file stays byte for byte and no
 // temporary remains.
 TEST_F(OutputFileTest, FailureOrAbandonKeepsTheOldFile) {

@@ -61,7 +61,8 @@ std::string AsOrdinaryUser(const std::string& result, const std::function<void()
   const pid_t pid = ::fork();
   if (pid == 0) {
     std::ofstream out(result);  // opened while the directory is still ours
-    if (::setgroups(0, nullptr) != 0 || ::setresgid(kUser, kUser, kUser) != 0 || ::setresuid(kUser, kUser, kUser) != 0)
+    if (::getuid() == 0 &&
+        (::setgroups(0, nullptr) != 0 || ::setresgid(kUser, kUser, kUser) != 0 || ::setresuid(kUser, kUser, kUser) != 0))
       ::_exit(99);
     body();
     for (const auto& box : platform::testing::MessageBoxes())
