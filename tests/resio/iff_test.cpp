@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "exec/errors.h"
-#include "resio/planes.h"
+#include "resio/planar.h"
 #include "tests/resio/picture_testing.h"
 #include "tests/support/ilbm_builder.h"
 

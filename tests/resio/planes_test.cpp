@@ -7,9 +7,7 @@
 #include <vector>
 
 #include "platform/testing.h"
-#include "resio/bit_transpose.h"
-#include "resio/plane_groups.h"
-#include "resio/planes.h"
+#include "resio/planar.h"
 
 namespace {
 

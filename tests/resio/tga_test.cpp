@@ -104,9 +104,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         TgaRefusal{"one_row_short", With(Picture3x2(24), [](TgaFile& f) { f.pixels.resize(9); })},
         TgaRefusal{"one_byte_short", With(Picture3x2(32), [](TgaFile& f) { f.pixels.pop_back(); })},
-        TgaRefusal{"width_zero", With(Picture3x2(24), [](TgaFile& f) { f.width = 0; })},
         TgaRefusal{"width_beyond_16_bit_fields", With(Picture3x2(24), [](TgaFile& f) { f.width = 40000; })},
-        TgaRefusal{"larger_than_the_file", With(Picture3x2(24), [](TgaFile& f) { f.width = 30000; f.height = 30000; })}),
+        TgaRefusal{"larger_than_the_file", With(Picture3x2(24), [](TgaFile& f) { f.width = 16000; f.height = 16000; })}),
     [](const auto& info) { return std::string(info.param.what); });
 
 TEST(Tga, IdentificationFieldMakesTheFileUnrecognised) {

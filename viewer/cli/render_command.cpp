@@ -12,7 +12,6 @@
 #include "exec/memory.h"
 #include "platform/backend.h"
 #include "platform/gdi.h"
-#include "platform/testing.h"
 #include "platform/user.h"
 #include "renio/offscreen.h"
 #include "renio/packed_dib.h"
@@ -153,7 +152,7 @@ void DestroyRenderWindow(HWND window) {
 }
 
 bool ReadWindowPixels(HWND window, RgbImage* image) {
-  return platform::testing::ReadWindowPixels(window, &image->width, &image->height, &image->pixels);
+  return platform::ReadWindowPixels(window, &image->width, &image->height, &image->pixels);
 }
 
 }  // namespace

@@ -1,0 +1,529 @@
+// IFF ILBM pictures (one FORM ILBM): the chunks are walked, BMHD, CMAP,
+// CAMG and BODY read into planes and a colour table, and the picture is then
+// prepared for display by its colour mode: indexed, extra half-bright,
+// hold-and-modify (converted here into planar true colour) or true colour.
+//
+//   probe            "FORM", any size, "ILBM"
+//   chunks           the file level and the FORM's contents
+//   ByteRun1         one packed row
+//   ILBM             BMHD, CMAP, CAMG, BODY into the picture
+//   hold-and-modify  converted at load time
+//   reader           ILBM, then the colour mode
+#include <algorithm>
+#include <cstring>
+
+#include "exec/byteorder.h"
+#include "exec/errors.h"
+#include "exec/memory.h"
+#include "resio/picture_size.h"
+#include "resio/planar.h"
+#include "resio/raise.h"
+#include "resio/readers.h"
+
+int ProbeIff(std::FILE* file) {
+  std::uint8_t head[12];
+  return ReadFileStart(file, head, sizeof head) && std::memcmp(head, "FORM", 4) == 0 &&
+         std::memcmp(head + 8, "ILBM", 4) == 0;
+}
+
+namespace {
+
+// ---- chunks -----------------------------------------------------------------
+
+// Walking the chunks of an IFF file: the file level holds one FORM, whose
+// contents are the picture's chunks.
+
+// Status codes; positive values are chunk identifiers.
+constexpr std::int32_t kIffGoOn = 0;
+constexpr std::int32_t kIffEndOfGroup = -1;
+constexpr std::int32_t kIffDone = -2;
+constexpr std::int32_t kIffReadError = -3;
+constexpr std::int32_t kIffNotHandled = -6;  // variant not read, or no memory for the planes
+constexpr std::int32_t kIffBadForm = -7;     // BODY missing, early or short
+constexpr std::int32_t kIffShortChunk = -8;
+constexpr std::int32_t kIffBadStructure = -9;
+
+// Identifiers are the four bytes as they stand in the file, read as one
+// number in the machine's byte order.
+constexpr std::int32_t ChunkId(const char (&text)[5]) {
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint8_t>(text[0])) |
+                                   (static_cast<std::uint32_t>(static_cast<std::uint8_t>(text[1])) << 8) |
+                                   (static_cast<std::uint32_t>(static_cast<std::uint8_t>(text[2])) << 16) |
+                                   (static_cast<std::uint32_t>(static_cast<std::uint8_t>(text[3])) << 24));
+}
+
+// The reading state of one level: the file, or the contents of the FORM.
+struct IffGroup {
+  IffGroup* Parent;
+  std::FILE* File;
+  std::int32_t Position;  // offset up to which this level has read
+  std::int32_t Bound;     // offset at which this level's contents end
+  std::int32_t ChunkIdent;
+  std::int32_t ChunkSize;
+  std::int32_t Subtype;
+  std::int32_t BytesRead;  // of the current chunk's data, a subtype included
+};
+
+std::int32_t OpenFileLevel(IffGroup* level, std::FILE* file);
+// The contents of the parent's current group chunk.
+std::int32_t OpenGroupContents(IffGroup* contents, IffGroup* parent);
+void CloseGroupContents(IffGroup* contents);
+std::int32_t NextChunk(IffGroup* group);
+std::int32_t ReadChunkBytes(IffGroup* group, void* to, std::int32_t n);
+
+bool IsGroupChunk(std::int32_t id) {
+  return id == ChunkId("FORM") || id == ChunkId("LIST") || id == ChunkId("CAT ") || id == ChunkId("PROP");
+}
+
+std::int32_t OpenFileLevel(IffGroup* level, std::FILE* file) {
+  *level = IffGroup{nullptr, file, 0, 0, 0, 0, 0, 0};
+  if (std::fseek(file, 0, SEEK_END) != 0) return kIffReadError;
+  long length = std::ftell(file);
+  if (length < 0 || length > INT32_MAX) return kIffReadError;
+  level->Bound = static_cast<std::int32_t>(length);
+  return std::fseek(file, 0, SEEK_SET) == 0 ? kIffGoOn : kIffReadError;
+}
+
+std::int32_t OpenGroupContents(IffGroup* contents, IffGroup* parent) {
+  std::int64_t bound = std::int64_t{parent->Position} + parent->ChunkSize - parent->BytesRead;
+  *contents = IffGroup{parent, parent->File, parent->Position, 0, 0, 0, 0, 0};
+  if (bound > parent->Bound || (bound & 1) != 0) return kIffBadStructure;
+  contents->Bound = static_cast<std::int32_t>(bound);
+  return kIffGoOn;
+}
+
+void CloseGroupContents(IffGroup* contents) {
+  IffGroup* parent = contents->Parent;
+  parent->BytesRead += contents->Position - parent->Position;
+  parent->Position = contents->Position;
+}
+
+std::int32_t NextChunk(IffGroup* group) {
+  std::int64_t skip = std::int64_t{group->ChunkSize} + (group->ChunkSize & 1) - group->BytesRead;
+  if (std::fseek(group->File, static_cast<long>(skip), SEEK_CUR) != 0) return kIffBadStructure;
+  std::int64_t position = group->Position + skip;
+  if (position > INT32_MAX) return kIffBadStructure;
+  group->Position = static_cast<std::int32_t>(position);
+  group->ChunkIdent = kIffBadStructure;
+  group->Subtype = 0;
+  group->BytesRead = 0;
+
+  std::int64_t remaining = std::int64_t{group->Bound} - group->Position;
+  if (remaining == 0) {
+    group->ChunkSize = 0;
+    group->ChunkIdent = kIffEndOfGroup;
+    return kIffEndOfGroup;
+  }
+  if (remaining < 8) {
+    group->ChunkSize = static_cast<std::int32_t>(remaining);
+    return kIffBadStructure;
+  }
+  std::uint8_t header[8];
+  if (std::fread(header, 8, 1, group->File) != 1) {
+    group->ChunkIdent = kIffReadError;
+    return kIffReadError;
+  }
+  group->Position += 8;
+  remaining -= 8;
+
+  std::int32_t id;
+  std::uint32_t bigEndianSize;
+  std::memcpy(&id, header, 4);
+  std::memcpy(&bigEndianSize, header + 4, 4);
+  auto size = static_cast<std::int32_t>(SwapLong(bigEndianSize));
+  if (id <= 0) {
+    group->ChunkSize = 0;
+    return kIffBadStructure;
+  }
+  if (size < 0 || size > remaining) {
+    group->ChunkSize = static_cast<std::int32_t>(remaining);
+    return kIffBadStructure;
+  }
+  group->ChunkIdent = id;
+  group->ChunkSize = size;
+  if (IsGroupChunk(id)) {
+    std::int32_t status = ReadChunkBytes(group, &group->Subtype, 4);
+    if (status != kIffGoOn) return status;
+  }
+  if (group->Parent != nullptr && id == ChunkId("PROP")) return kIffBadStructure;
+  return id;
+}
+
+std::int32_t ReadChunkBytes(IffGroup* group, void* to, std::int32_t n) {
+  if (n < 0) return kIffNotHandled;
+  if (n > group->ChunkSize - group->BytesRead) return kIffShortChunk;
+  if (n == 0) return kIffGoOn;
+  if (std::fread(to, static_cast<std::size_t>(n), 1, group->File) != 1) return kIffReadError;
+  group->Position += n;
+  group->BytesRead += n;
+  return kIffGoOn;
+}
+
+// ---- ByteRun1 ---------------------------------------------------------------
+
+// Decodes one row of rowBytes bytes from at most `available` bytes; both
+// positions advance. 0 when the row was decoded, 1 on malformed data (a run
+// or copy that needs more input than there is, or crosses the row's end).
+int UnpackRow(const std::uint8_t** from, std::uint8_t** to, int available, int rowBytes) {
+  const std::uint8_t* in = *from;
+  std::uint8_t* out = *to;
+  int inLeft = available;
+  int outLeft = rowBytes;
+  int result = 0;
+  while (outLeft > 0) {
+    if (inLeft < 1) {
+      result = 1;
+      break;
+    }
+    auto control = static_cast<std::int8_t>(*in++);
+    --inLeft;
+    if (control >= 0) {
+      int n = control + 1;
+      if (n > inLeft || n > outLeft) {
+        result = 1;
+        break;
+      }
+      std::memcpy(out, in, static_cast<std::size_t>(n));
+      in += n;
+      inLeft -= n;
+      out += n;
+      outLeft -= n;
+    } else if (control != -128) {
+      int n = 1 - control;
+      if (inLeft < 1 || n > outLeft) {
+        result = 1;
+        break;
+      }
+      std::memset(out, *in++, static_cast<std::size_t>(n));
+      --inLeft;
+      out += n;
+      outLeft -= n;
+    }
+  }
+  *from = in;
+  *to = out;
+  return result;
+}
+
+// ---- ILBM -------------------------------------------------------------------
+
+constexpr int kMaxColours = 256;
+constexpr int kBodyBufferSize = 1024;
+constexpr std::uint8_t kMaskPlane = 1;
+
+// The BMHD chunk as it stands in the file (big-endian fields).
+struct BitmapHeader {
+  std::uint8_t bytes[20];
+  int Width() const { return SwapWord(Field(0)); }
+  int Height() const { return SwapWord(Field(2)); }
+  int Planes() const { return bytes[8]; }
+  int Masking() const { return bytes[9]; }
+  int Compression() const { return bytes[10]; }
+
+ private:
+  std::uint16_t Field(int at) const {
+    std::uint16_t value;
+    std::memcpy(&value, bytes + at, 2);
+    return value;
+  }
+};
+
+struct IlbmProperties {
+  std::int16_t headerFound;
+  std::int16_t colourCount;
+  BitmapHeader bitmapHeader;
+  std::uint8_t colourMap[kMaxColours][4];
+  std::uint32_t displayMode;
+  Picture* target;
+};
+
+// Program-wide: its first row-bytes bytes take the rows of planes the picture
+// does not keep; the rest holds BODY data read ahead.
+std::uint8_t bodyBuffer[kBodyBufferSize];
+
+std::int32_t ReadColourMap(IffGroup* form, IlbmProperties* properties) {
+  int n = std::min<int>(form->ChunkSize / 3, properties->colourCount);
+  properties->colourCount = static_cast<std::int16_t>(n);
+  std::uint8_t rgb[kMaxColours * 3];
+  std::int32_t status = ReadChunkBytes(form, rgb, 3 * n);
+  if (status != kIffGoOn) return status;
+  for (int i = 0; i < n; ++i) std::memcpy(properties->colourMap[i], rgb + 3 * i, 3);
+  return kIffGoOn;
+}
+
+// The least ByteRun1 data a row can take: one control and one data byte per
+// 128 bytes of output.
+std::int64_t LeastRowData(int rowBytes, int compression) {
+  return compression == 0 ? rowBytes : 2 * ((rowBytes + 127) / 128);
+}
+
+// BODY data waiting in the read-ahead part of the body buffer.
+struct ReadAhead {
+  std::uint8_t* area;
+  int capacity;
+  int start = 0;
+  int count = 0;
+
+  std::int32_t FillTo(IffGroup* form, int wanted) {
+    if (count >= wanted) return kIffGoOn;
+    std::memmove(area, area + start, static_cast<std::size_t>(count));
+    start = 0;
+    int more = std::min(capacity - count, form->ChunkSize - form->BytesRead);
+    std::int32_t status = ReadChunkBytes(form, area + count, more);
+    if (status == kIffGoOn) count += more;
+    return status;
+  }
+};
+
+std::int32_t ReadBody(IffGroup* form, const BitmapHeader& header, BitPlanes* planes) {
+  int rowBytes = PlaneRowBytes(header.Width());
+  int packedLimit = rowBytes + ((rowBytes + 127) >> 7);
+  int rows = std::min<int>(header.Height(), planes->RowCount);
+  int planesInFile = header.Planes() + (header.Masking() == kMaskPlane ? 1 : 0);
+  if (rowBytes != planes->BytesPerRow) return kIffNotHandled;
+
+  ReadAhead waiting{bodyBuffer + rowBytes, kBodyBufferSize - rowBytes};
+  std::uint8_t* kept[kMaxPlanes + 1];
+  for (int i = 0; i < planesInFile; ++i) kept[i] = i < planes->PlaneCount ? planes->Plane[i] : nullptr;
+  for (int y = 0; y < rows; ++y) {
+    for (int i = 0; i < planesInFile; ++i) {
+      std::int32_t status = waiting.FillTo(form, packedLimit);
+      if (status != kIffGoOn) return status;
+      std::uint8_t* to = kept[i] != nullptr ? kept[i] + static_cast<std::size_t>(y) * rowBytes : bodyBuffer;
+      const std::uint8_t* from = waiting.area + waiting.start;
+      if (header.Compression() == 0) {
+        if (waiting.count < rowBytes) return kIffBadForm;
+        std::memcpy(to, from, static_cast<std::size_t>(rowBytes));
+        from += rowBytes;
+      } else if (UnpackRow(&from, &to, waiting.count, rowBytes) != 0) {
+        return kIffBadForm;
+      }
+      int used = static_cast<int>(from - (waiting.area + waiting.start));
+      waiting.start += used;
+      waiting.count -= used;
+    }
+  }
+  return kIffGoOn;
+}
+
+// The checks that need no planes come first, so that nothing is allocated
+// for a picture that cannot be read.
+std::int32_t CheckBody(const IffGroup* form, const BitmapHeader& header) {
+  int rowBytes = PlaneRowBytes(header.Width());
+  int packedLimit = rowBytes + ((rowBytes + 127) >> 7);
+  int planesInFile = header.Planes() + (header.Masking() == kMaskPlane ? 1 : 0);
+  if (header.Width() > INT16_MAX || header.Height() > INT16_MAX) return kIffNotHandled;
+  if (header.Compression() > 1 || 2 * packedLimit > kBodyBufferSize || planesInFile > kMaxPlanes)
+    return kIffNotHandled;
+  std::int64_t least = LeastRowData(rowBytes, header.Compression()) * header.Height() * planesInFile;
+  if (least > form->ChunkSize) return kIffBadForm;
+  return kIffGoOn;
+}
+
+std::int32_t ReadBodyChunk(IffGroup* form, IlbmProperties* properties) {
+  if (!properties->headerFound) return kIffBadForm;
+  const BitmapHeader& header = properties->bitmapHeader;
+  std::int32_t status = CheckBody(form, header);
+  if (status != kIffGoOn) return status;
+  Picture* picture = properties->target;
+  picture->Width = static_cast<std::int16_t>(header.Width());
+  picture->Height = static_cast<std::int16_t>(header.Height());
+  picture->Depth = static_cast<std::int16_t>(header.Planes());
+  if (!AllocPlanes(&picture->BitPlanes, header.Width(), header.Height(), header.Planes())) return kIffNotHandled;
+  status = ReadBody(form, header, &picture->BitPlanes);
+  return status == kIffGoOn ? kIffDone : status;
+}
+
+std::int32_t ReadFormChunks(IffGroup* form, IlbmProperties* properties) {
+  std::int32_t status = kIffGoOn;
+  while (status >= 0) {
+    std::int32_t id = NextChunk(form);
+    if (id == kIffEndOfGroup) return kIffBadForm;
+    if (id < 0) return id;
+    if (id == ChunkId("BMHD")) {
+      properties->headerFound = 1;
+      status = ReadChunkBytes(form, properties->bitmapHeader.bytes, sizeof properties->bitmapHeader.bytes);
+    } else if (id == ChunkId("CAMG")) {
+      std::uint32_t mode = 0;
+      status = ReadChunkBytes(form, &mode, 4);
+      if (status == kIffGoOn) properties->displayMode = SwapLong(mode);
+    } else if (id == ChunkId("CMAP")) {
+      properties->colourCount = kMaxColours;
+      status = ReadColourMap(form, properties);
+    } else if (id == ChunkId("BODY")) {
+      status = ReadBodyChunk(form, properties);
+    }
+  }
+  return status;
+}
+
+std::int32_t ReadForm(std::FILE* file, IlbmProperties* properties) {
+  IffGroup fileLevel;
+  std::int32_t status = OpenFileLevel(&fileLevel, file);
+  if (status != kIffGoOn) return status;
+  std::int32_t id = NextChunk(&fileLevel);
+  if (id < 0) return id;
+  if (id != ChunkId("FORM") || fileLevel.Subtype != ChunkId("ILBM")) return kIffBadStructure;
+  IffGroup form;
+  status = OpenGroupContents(&form, &fileLevel);
+  if (status != kIffGoOn) return status;
+  status = ReadFormChunks(&form, properties);
+  if (status == kIffDone) CloseGroupContents(&form);
+  return status;
+}
+
+int ReadIlbm(std::FILE* file, Picture* picture) {
+  IlbmProperties properties{};
+  properties.target = picture;
+  if (ReadForm(file, &properties) != kIffDone) return Raise("resio/READPICT", 346, ErrBadStructure);
+
+  picture->FormatMode = static_cast<std::int32_t>(properties.displayMode);
+  if (properties.colourCount != 0) {
+    auto bytes = static_cast<std::uint32_t>(properties.colourCount) * 4;
+    picture->ColourTable = static_cast<std::uint8_t*>(MemAlloc(bytes, 0));
+    if (picture->ColourTable == nullptr) return 0;
+    picture->ColourCount = properties.colourCount;
+    std::memcpy(picture->ColourTable, properties.colourMap, bytes);
+  }
+  return 1;
+}
+
+// ---- hold-and-modify --------------------------------------------------------
+
+// Depths whose control bits the conversion knows.
+constexpr bool IsHoldAndModifyDepth(int depth) { return depth >= 3 && depth <= 8; }
+
+// A colour of d-bit components packed as red | green << 8 | blue << 16.
+using PackedRgb = std::uint32_t;
+
+void ReleaseColourTable(Picture* picture) {
+  if (picture->ColourTable != nullptr)
+    MemFree(picture->ColourTable, static_cast<std::uint32_t>(picture->ColourCount) * 4);
+  picture->ColourTable = nullptr;
+  picture->ColourCount = 0;
+}
+
+// What a pixel value does to the colour so far: keep some components, set
+// others. Control 00 keeps nothing and sets the table entry; the others keep
+// two components and set the third to the data.
+struct HoldStep {
+  PackedRgb keep;
+  PackedRgb set;
+};
+
+void MakeSteps(int depth, const PackedRgb* base, HoldStep* steps) {
+  int d = depth - 2;
+  unsigned dataMask = (1u << d) - 1;
+  // Component each control value modifies, as a shift into PackedRgb: 01
+  // blue, 10 red, 11 green.
+  constexpr unsigned kShift[4] = {0, 16, 0, 8};
+  for (unsigned v = 0; v < (1u << depth); ++v) {
+    unsigned control = v >> d;
+    if (control == 0)
+      steps[v] = {0, base[v]};
+    else
+      steps[v] = {~(0xFFu << kShift[control]), (v & dataMask) << kShift[control]};
+  }
+}
+
+// Sixty-four pixels at a time: the file's planes become values, the values
+// colours, and each component's bits go back out as planes. Without a
+// branch per pixel: control bits follow the picture, not a pattern a
+// predictor learns.
+void ConvertRow(const BitPlanes& source, int depth, BitPlanes* target, const HoldStep* steps, PackedRgb start, int y) {
+  int d = depth - 2;
+  std::size_t rowAt = static_cast<std::size_t>(y) * source.BytesPerRow, rowEnd = rowAt + source.BytesPerRow;
+  PackedRgb current = start;
+  for (std::size_t at = rowAt; at < rowEnd; at += kGroupBytes) {
+    std::uint8_t values[kGroupPixels], red[kGroupPixels], green[kGroupPixels], blue[kGroupPixels];
+    DecodeGroupValues(source.Plane, depth, at, rowEnd, 0, values);
+    for (int j = 0; j < kGroupPixels; ++j) {
+      const HoldStep& step = steps[values[j]];
+      current = (current & step.keep) | step.set;
+      red[j] = static_cast<std::uint8_t>(current);
+      green[j] = static_cast<std::uint8_t>(current >> 8);
+      blue[j] = static_cast<std::uint8_t>(current >> 16);
+    }
+    EncodeGroupValues(red, d, &target->Plane[0], at, rowEnd);
+    EncodeGroupValues(green, d, &target->Plane[d], at, rowEnd);
+    EncodeGroupValues(blue, d, &target->Plane[2 * d], at, rowEnd);
+  }
+}
+
+int ConvertHoldAndModify(Picture* picture) {
+  int depth = picture->Depth;
+  int d = depth - 2;
+  picture->PlanesPerColour = static_cast<std::int16_t>(d);
+  picture->ComponentShift = static_cast<std::int16_t>(8 - d);
+  picture->ComponentUnit = static_cast<std::int16_t>(1 << (8 - d));
+
+  BitPlanes source = picture->BitPlanes;
+  if (!AllocPlanes(&picture->BitPlanes, picture->Width, picture->Height, 3 * d)) {
+    ReleasePlanes(&source);
+    ReleaseColourTable(picture);
+    ReleasePlanes(&picture->BitPlanes);
+    return 0;
+  }
+  picture->RedPlanes = &picture->BitPlanes.Plane[0];
+  picture->GreenPlanes = &picture->BitPlanes.Plane[d];
+  picture->BluePlanes = &picture->BitPlanes.Plane[2 * d];
+
+  // The table in d-bit components; values past its end start from black.
+  PackedRgb base[256] = {};
+  for (int i = 0; i < picture->ColourCount && i < 256; ++i) {
+    const std::uint8_t* entry = picture->ColourTable + 4 * i;
+    base[i] = static_cast<PackedRgb>(entry[0] >> (8 - d)) | static_cast<PackedRgb>(entry[1] >> (8 - d)) << 8 |
+              static_cast<PackedRgb>(entry[2] >> (8 - d)) << 16;
+  }
+  HoldStep steps[256];
+  MakeSteps(depth, base, steps);
+  for (int y = 0; y < picture->Height; ++y) ConvertRow(source, depth, &picture->BitPlanes, steps, base[0], y);
+
+  ReleasePlanes(&source);
+  ReleaseColourTable(picture);
+  return 1;
+}
+
+// ---- reader -----------------------------------------------------------------
+
+// IFF ILBM pictures, prepared for display by their colour mode: indexed,
+// extra half-bright, hold-and-modify (converted here) or true colour.
+
+constexpr std::int32_t kHoldAndModify = 0x800;
+constexpr std::int32_t kExtraHalfBright = 0x80;
+
+void UseTrueColour(Picture* picture, int planesPerColour) {
+  picture->PlanesPerColour = static_cast<std::int16_t>(planesPerColour);
+  picture->ComponentShift = static_cast<std::int16_t>(8 - planesPerColour);
+  // Beyond eight planes per component the lowest planes give way (see the
+  // pixel function); the unit then stays 1.
+  picture->ComponentUnit = static_cast<std::int16_t>(planesPerColour <= 8 ? 1 << (8 - planesPerColour) : 1);
+  picture->RedPlanes = &picture->BitPlanes.Plane[0];
+  picture->GreenPlanes = &picture->BitPlanes.Plane[planesPerColour];
+  picture->BluePlanes = &picture->BitPlanes.Plane[2 * planesPerColour];
+  picture->ReadPixel = TrueColourPixelFunction(planesPerColour);
+}
+
+}  // namespace
+
+int ReadIff(std::FILE* file, Picture* picture) {
+  if (!ReadIlbm(file, picture)) {
+    if (picture->ColourTable != nullptr)
+      MemFree(picture->ColourTable, static_cast<std::uint32_t>(picture->ColourCount) * 4);
+    picture->ColourTable = nullptr;
+    picture->ColourCount = 0;
+    ReleasePlanes(&picture->BitPlanes);
+    return 0;
+  }
+  if (picture->ColourCount == 0) {
+    UseTrueColour(picture, picture->Depth / 3);
+  } else if ((picture->FormatMode & kHoldAndModify) != 0 && IsHoldAndModifyDepth(picture->Depth)) {
+    if (!ConvertHoldAndModify(picture)) return 0;
+    UseTrueColour(picture, picture->Depth - 2);
+  } else if ((picture->FormatMode & kExtraHalfBright) != 0) {
+    picture->ReadPixel = HalfBrightPixelFunction(picture->Depth, picture->ColourCount);
+  } else {
+    picture->ReadPixel = IndexedPixelFunction(picture->Depth, picture->ColourCount);
+  }
+  return 1;
+}
