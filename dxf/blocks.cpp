@@ -98,7 +98,10 @@ std::string TransformText(const Placement& p) {
 
 bool OverBudget() {
   InsertNesting& n = Nesting();
-  if (n.expanded < n.limit && n.total < n.totalLimit) return false;
+  // However many INSERTs a drawing has, its blocks write what a drawing of
+  // its size can need: a few bytes of nested blocks can ask for billions.
+  const long long forSize = 10'000'000 + SourceFile.Size() / 4;
+  if (n.expanded < n.limit && n.total < std::min(n.totalLimit, forSize)) return false;
   if (!n.stopped) ShowStatus("*** INSERT stopped after %lld blocks and primitives\n", n.expanded);
   n.stopped = true;
   return true;
