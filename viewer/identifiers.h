@@ -41,14 +41,6 @@ enum Command : int {
   CmdLeave = 4008,  // Escape: out of full screen, else Exit
 };
 
-// Keys the platform header does not name.
-constexpr UINT kKeyPageUp = 0x21;
-constexpr UINT kKeyPageDown = 0x22;
-constexpr UINT kKeyF11 = 0x7A;
-
-// The mouse wheel: the high word of wParam is the signed turn, in steps of 120.
-constexpr UINT kMouseWheelMessage = 0x020A;
-constexpr int kWheelStep = 120;
 
 // Menu bar positions of the popups switched as a whole.
 constexpr UINT kFilePopup = 0;

@@ -5,7 +5,7 @@
 //   command table     {id, run, replacesPicture, keys, characters} for every command
 //   drawing guard     messages that arrive while a drawing runs
 //   palette messages  realising the window palette
-//   drops             files dropped on the window
+//   drops             files dropped on the window, and names a second start hands over
 //   the procedure     creation, destruction, size, paint, keys, mouse, wheel, timer
 #include "viewer/window.h"
 
@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 #include "exec/memory.h"
 #include "exec/report.h"
@@ -32,6 +33,7 @@
 #include "viewer/file_list.h"
 #include "viewer/identifiers.h"
 #include "viewer/show.h"
+#include "viewer/startup.h"
 #include "viewer/state.h"
 
 // --- the window
@@ -74,7 +76,7 @@ void ReducedPictureSize(int* width, int* height) {
 }
 
 void CheckWindowFit(HWND window) {
-  if (CurrentPicture == nullptr) return;
+  if (CurrentPicture == nullptr || State.FullScreen) return;
   int width = 0;
   int height = 0;
   ReducedPictureSize(&width, &height);
@@ -83,7 +85,30 @@ void CheckWindowFit(HWND window) {
   if (Width(client) != width || Height(client) != height) FitWindowToPicture(window);
 }
 
+namespace {
+
+RECT WorkArea() {
+  RECT area{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
+  return area;
+}
+
+// The window keeps its top-left corner unless that would carry it past the
+// work area; a window larger than the work area is held to it, so every
+// part of it can be seen and reached.
+void PlaceWithin(HWND window, const RECT& frame, int width, int height) {
+  RECT area = WorkArea();
+  width = std::min(width, Width(area));
+  height = std::min(height, Height(area));
+  int left = std::max(std::min<int>(frame.left, area.right - width), area.left);
+  int top = std::max(std::min<int>(frame.top, area.bottom - height), area.top);
+  SetWindowPos(window, nullptr, left, top, width, height, kFitFlags);
+}
+
+}  // namespace
+
 void FitWindowToPicture(HWND window) {
+  if (State.FullScreen) return;
   int width = 0;
   int height = 0;
   ReducedPictureSize(&width, &height);
@@ -96,7 +121,7 @@ void FitWindowToPicture(HWND window) {
   int frameWidth = std::max(width + 2 * GetSystemMetrics(SM_CXBORDER), GetSystemMetrics(SM_CXMIN));
   int frameHeight = height + GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYBORDER) +
                     GetSystemMetrics(SM_CYMENU);
-  SetWindowPos(window, nullptr, frame.left, frame.top, frameWidth, frameHeight, kFitFlags);
+  PlaceWithin(window, frame, frameWidth, frameHeight);
 
   // The menu bar may take more or less room than one line.
   RECT client{};
@@ -104,7 +129,7 @@ void FitWindowToPicture(HWND window) {
   GetClientRect(window, &client);
   if (Height(client) == height) return;
   frameHeight = Height(frame) - Height(client) + height;
-  SetWindowPos(window, nullptr, frame.left, frame.top, frameWidth, frameHeight, kFitFlags);
+  PlaceWithin(window, frame, frameWidth, frameHeight);
 }
 
 // --- command table
@@ -235,7 +260,27 @@ LRESULT Smaller(HWND window) {
   return 0;
 }
 
-LRESULT Leave(HWND window) { return Exit(window); }
+// The picture at the top left of the whole screen, without frame or menu
+// bar; leaving gives the window its place back, fitted to the picture shown
+// now. Either way it is drawn again on the new client.
+LRESULT FullScreen(HWND window) {
+  bool on = !State.FullScreen;
+  State.FullScreen = on;
+  State.View.FullScreen = on;
+  if (!SetWindowFullScreen(window, on ? TRUE : FALSE)) {
+    State.FullScreen = State.View.FullScreen = !on;
+    return 0;
+  }
+  if (!on) {
+    State.LastFittedWidth = State.LastFittedHeight = -1;
+    CheckWindowFit(window);
+  }
+  PostMessageA(window, ShowPictureMessage, 0, 0);
+  return 0;
+}
+
+// Escape leaves full screen first, and quits from the window.
+LRESULT Leave(HWND window) { return State.FullScreen ? FullScreen(window) : Exit(window); }
 
 // A command that frees or replaces the picture, the off-screen bitmap or the
 // palette under a running drawing waits for that drawing to end. Keys run
@@ -264,12 +309,13 @@ const CommandEntry kCommands[] = {
     {CmdInformation, Information, false},
     {CmdIndex, Index, false},
     {CmdAbout, About, false},
-    {CmdNext, StepTo<HandStep::Next>, true, {VK_RIGHT, kKeyPageDown}, "n"},
-    {CmdPrevious, StepTo<HandStep::Previous>, true, {VK_LEFT, kKeyPageUp, VK_BACK}, "p"},
+    {CmdNext, StepTo<HandStep::Next>, true, {VK_RIGHT, VK_NEXT}, "n"},
+    {CmdPrevious, StepTo<HandStep::Previous>, true, {VK_LEFT, VK_PRIOR, VK_BACK}, "p"},
     {CmdFirst, StepTo<HandStep::First>, true, {VK_HOME}},
     {CmdLast, StepTo<HandStep::Last>, true, {VK_END}},
     {CmdLarger, Larger, true, {}, "+"},
     {CmdSmaller, Smaller, true, {}, "-"},
+    {CmdFullScreen, FullScreen, true, {VK_F11}, "f"},
     {CmdLeave, Leave, true, {VK_ESCAPE}},
 };
 
@@ -448,6 +494,36 @@ void AddDroppedFiles(HWND window, HDROP drop) {
   UpdateMenus(window);
 }
 
+// The names a second start handed over join the list as dropped names do,
+// and a show that is not running starts from the first of them. The data
+// is valid only while the message is handled, so the names are added at
+// once; the show's first step waits for a running drawing as Continue does.
+LRESULT TakeHandedNames(HWND window, const COPYDATASTRUCT* data) {
+  if (data == nullptr || data->dwData != kHandedNamesTag || data->lpData == nullptr) return 0;
+  const char* at = static_cast<const char*>(data->lpData);
+  const char* end = at + data->cbData;
+  FileEntry* last = LastEntry();
+  while (at < end) {
+    std::size_t length = strnlen(at, static_cast<std::size_t>(end - at));
+    std::string name(at, length);
+    at += length + 1;
+    if (name.empty()) continue;
+    if (name.size() >= static_cast<std::size_t>(kWorkNameSize)) {
+      ShowError(window, kNameTooLong);
+      break;
+    }
+    if (!AddName(window, name.c_str())) break;
+  }
+  UpdateMenus(window);
+  FileEntry* first = last != nullptr ? NextEntry(last) : FirstEntry();
+  if (!State.Running && first != nullptr) {
+    State.CurrentEntry = first;
+    State.PassCount = 0;
+    PostMessageA(window, WM_COMMAND, CmdContinue, 0);
+  }
+  return 1;
+}
+
 }  // namespace
 
 // --- the procedure
@@ -548,13 +624,13 @@ void Character(HWND window, WPARAM character) {
 // the user (down) goes on, one picture per notch; a finer wheel adds up its
 // turns to whole notches.
 void Wheel(HWND window, WPARAM wParam) {
-  State.WheelTurn += static_cast<short>(HIWORD(wParam));
-  while (State.WheelTurn >= kWheelStep) {
-    State.WheelTurn -= kWheelStep;
+  State.WheelTurn += GET_WHEEL_DELTA_WPARAM(wParam);
+  while (State.WheelTurn >= WHEEL_DELTA) {
+    State.WheelTurn -= WHEEL_DELTA;
     RunBoundCommand(window, CmdPrevious);
   }
-  while (State.WheelTurn <= -kWheelStep) {
-    State.WheelTurn += kWheelStep;
+  while (State.WheelTurn <= -WHEEL_DELTA) {
+    State.WheelTurn += WHEEL_DELTA;
     RunBoundCommand(window, CmdNext);
   }
 }
@@ -582,7 +658,7 @@ LRESULT MainWindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lPa
       if (CommandOfKey(wParam) == 0) return DefWindowProcA(window, message, wParam, lParam);
       RunBoundCommand(window, CommandOfKey(wParam));
       return 0;
-    case kMouseWheelMessage:
+    case WM_MOUSEWHEEL:
       Wheel(window, wParam);
       return 0;
     case WM_COMMAND:
@@ -599,6 +675,8 @@ LRESULT MainWindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     case WM_DROPFILES:
       AddDroppedFiles(window, reinterpret_cast<HDROP>(wParam));
       return 0;
+    case WM_COPYDATA:
+      return TakeHandedNames(window, reinterpret_cast<const COPYDATASTRUCT*>(lParam));
     case WM_PALETTECHANGED:
       if (reinterpret_cast<HWND>(wParam) == window) return 0;
       return RealizeWindowPalette(window);

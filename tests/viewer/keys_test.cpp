@@ -3,7 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/backend.h"
 #include "platform/testing.h"
+#include "tests/support/bmp_builder.h"
 #include "tests/viewer/window_fixture.h"
 #include "viewer/file_list.h"
 #include "viewer/identifiers.h"
@@ -20,7 +22,7 @@ struct Key {
   char character;
 };
 
-constexpr Key kRight{VK_RIGHT, 0}, kLeft{VK_LEFT, 0}, kPageDown{kKeyPageDown, 0}, kPageUp{kKeyPageUp, 0},
+constexpr Key kRight{VK_RIGHT, 0}, kLeft{VK_LEFT, 0}, kPageDown{VK_NEXT, 0}, kPageUp{VK_PRIOR, 0},
     kBackSpace{VK_BACK, '\b'}, kHome{VK_HOME, 0}, kEnd{VK_END, 0}, kN{'N', 'n'}, kP{'P', 'p'}, kQ{'Q', 'q'},
     kEscape{VK_ESCAPE, 27};
 
@@ -42,7 +44,10 @@ class KeysTest : public WindowTest {
     Settle();
   }
   static void Turn(int delta) {
-    PostMessageA(State.MainWindow, kMouseWheelMessage, static_cast<WPARAM>(static_cast<WORD>(delta)) << 16, 0);
+    if (delta % WHEEL_DELTA == 0)
+      ASSERT_TRUE(platform::testing::SendMouseWheel(State.MainWindow, delta));
+    else  // a fine wheel, in parts of a notch
+      PostMessageA(State.MainWindow, WM_MOUSEWHEEL, static_cast<WPARAM>(static_cast<WORD>(delta)) << 16, 0);
     Settle();
   }
   // The title after each key.
@@ -150,6 +155,63 @@ TEST_F(KeysTest, PlusAndMinusStepThroughTheFourScalesAndRedrawAtOnce) {
     EXPECT_EQ(height, s.height) << s.key;
     EXPECT_EQ(Pixel(width - 1, height - 1), 0x0A141Eu) << s.key;
   }
+}
+
+// Full screen on both drawing paths: the picture at its size at the top left,
+// the rest in the window's colour, whatever the picture; off again, the
+// window is fitted to the picture shown now.
+TEST_F(KeysTest, FAndF11TurnFullScreenOnAndOffAndEscapeLeavesItFirst) {
+  struct Case {
+    const char* what;
+    platform::DisplayKind display;
+    Key on, off;
+  };
+  const Case cases[] = {
+      {"f on the row drawing", platform::DisplayKind::TrueColor, Key{'F', 'f'}, Key{'F', 'f'}},
+      {"F11 on the palette bitmap path", platform::DisplayKind::Palette256, Key{VK_F11, 0}, Key{VK_F11, 0}},
+      {"Escape leaves", platform::DisplayKind::TrueColor, Key{'F', 'f'}, kEscape},
+  };
+  fixtures::BmpFile bmp;
+  bmp.width = 150;
+  bmp.height = 100;
+  bmp.bitCount = 8;
+  // White among its colours, so a palette display can show the window's colour exactly.
+  for (int i = 0; i < 255; ++i) bmp.palette.push_back({static_cast<std::uint8_t>(i), 40, 200});
+  bmp.palette.push_back({255, 255, 255});
+  bmp.pixels = fixtures::BmpIndexedPixels(8, 150, std::vector<std::vector<unsigned>>(100, std::vector<unsigned>(150, 7)));
+  std::string indexed = WriteBytes("indexed.bmp", bmp.Build());
+  std::string other = WritePicture("other.bmp", 200, 120, {255, 0, 0});  // exact in every display's colours
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    platform::SetDisplayKind(c.display);
+    ASSERT_NE(Start({"-d30", indexed, other}), nullptr);
+    Press(c.on);
+    EXPECT_TRUE(IsWindowFullScreen(State.MainWindow));
+    int width = 0, height = 0;
+    ClientSize(&width, &height);
+    EXPECT_EQ(width, 1024);
+    EXPECT_EQ(height, 768);
+    EXPECT_EQ(Pixel(0, 0), 0x0728C8u);
+    EXPECT_EQ(Pixel(149, 99), 0x0728C8u);
+    EXPECT_EQ(Pixel(150, 0), 0xFFFFFFu);
+    EXPECT_EQ(Pixel(0, 100), 0xFFFFFFu);
+    EXPECT_EQ(Pixel(1023, 767), 0xFFFFFFu);
+    // The next picture stays full screen.
+    Press(kRight);
+    ClientSize(&width, &height);
+    EXPECT_EQ(width, 1024);
+    EXPECT_EQ(Pixel(199, 119), 0xFF0000u);
+    EXPECT_EQ(Pixel(200, 119), 0xFFFFFFu);
+    Press(c.off);
+    EXPECT_FALSE(IsWindowFullScreen(State.MainWindow));
+    ASSERT_NE(State.MainWindow, nullptr);
+    ClientSize(&width, &height);
+    EXPECT_EQ(width, 200);
+    EXPECT_EQ(height, 120);
+    EXPECT_EQ(Pixel(199, 119), 0xFF0000u);
+    StartOver();
+  }
+  platform::SetDisplayKind(platform::DisplayKind::TrueColor);
 }
 
 TEST_F(KeysTest, QAndEscapeQuit) {

@@ -112,7 +112,7 @@ TEST_F(ReentryTest, ReplacingMessagesStopTheDrawingAndAreCarriedOutAfterIt) {
        [](ReentryTest& t) {
          FreeAllEntries();
          AddEntry(State.MainWindow, t.blue_.c_str());
-         PostMessageA(State.MainWindow, kMouseWheelMessage, static_cast<WPARAM>(static_cast<WORD>(-120)) << 16, 0);
+         PostMessageA(State.MainWindow, WM_MOUSEWHEEL, static_cast<WPARAM>(static_cast<WORD>(-120)) << 16, 0);
        },
        kBlue},
   };
