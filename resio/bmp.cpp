@@ -14,10 +14,12 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <string>
 
 #include "exec/errors.h"
 #include "exec/memory.h"
 #include "resio/bgr_rows.h"
+#include "resio/describe.h"
 #include "resio/file_io.h"
 #include "resio/global_block.h"
 #include "resio/picture_size.h"
@@ -518,6 +520,80 @@ int ReadBmpInto(std::FILE* file, Picture* picture) {
 }
 
 }  // namespace
+
+// ---- description ------------------------------------------------------------
+
+namespace {
+
+std::string HeaderName(std::uint32_t size) {
+  switch (size) {
+    case 12: return "OS/2 1.x header";
+    case 16:
+    case 64: return "OS/2 2.x header (" + std::to_string(size) + " bytes)";
+    case 40: return "Windows header";
+    case 52: return "Windows V2 header";
+    case 56: return "Windows V3 header";
+    case 108: return "Windows V4 header";
+    default: return "Windows V5 header";
+  }
+}
+
+// "5-6-5" and the like: the bits of each mask.
+std::string MaskBits(const std::uint32_t* masks, int count) {
+  std::string text;
+  for (int i = 0; i < count; ++i) {
+    if (i > 0) text += '-';
+    text += std::to_string(__builtin_popcount(masks[i]));
+  }
+  return text;
+}
+
+}  // namespace
+
+FileDescription DescribeBmp(std::FILE* file) {
+  std::uint8_t bytes[kFileHeaderSize + kLargestHeaderSize + 16] = {};
+  std::size_t got = std::fread(bytes, 1, sizeof bytes, file);
+  if (got < kFileHeaderSize + 4) return {"BMP header cut short", true};
+  std::uint32_t size = LittleLong(bytes + kHeaderSizeAt);
+  const std::uint8_t* h = bytes + kFileHeaderSize;
+  bool known = size == kOs2HeaderSize;
+  bool os2 = false;
+  for (const HeaderKind& kind : kHeaderKinds)
+    if (size == kind.size) known = true, os2 = kind.os2;
+  if (!known) return {"BMP with a " + std::to_string(size) + "-byte header is not supported", true};
+  if (got < kFileHeaderSize + std::min<std::uint32_t>(size, 40)) return {"BMP header cut short", true};
+  BmpLayout layout{};
+  if (size == kOs2HeaderSize) {
+    layout.bitCount = LittleWord(h + kOs2BitCountAt);
+  } else {
+    layout.bitCount = LittleWord(h + kWinBitCountAt);
+    layout.compression = LittleLong(h + kWinCompressionAt);
+    layout.height = static_cast<std::int32_t>(LittleLong(h + kWinHeightAt));
+  }
+  std::uint32_t c = layout.compression;
+  if (os2 && c == 3) return {"BMP with Huffman compression is not supported", true};
+  if (os2 && c == 4) return {"BMP with RLE24 compression is not supported", true};
+  if (c == kJpeg) return {"BMP with JPEG compression is not supported", true};
+  if (c == kPng) return {"BMP with PNG compression is not supported", true};
+  if (!KnownBitCount(layout.bitCount))
+    return {"BMP with " + std::to_string(layout.bitCount) + " bits per pixel is not supported", true};
+  if (IsBitFields(c) && layout.bitCount != 16 && layout.bitCount != 32)
+    return {"BMP with bit fields of " + std::to_string(layout.bitCount) + " bits is not supported", true};
+
+  std::string text =
+      "BMP, " + HeaderName(size) + ", " + std::to_string(layout.bitCount) + (layout.bitCount == 1 ? " bit" : " bits");
+  if (c == kRle8) text += ", RLE8";
+  if (c == kRle4) text += ", RLE4";
+  if (IsBitFields(c)) {
+    const std::uint8_t* at = size >= kWinMasksAt + 12 ? h + kWinMasksAt : h + size;
+    std::uint32_t masks[3] = {LittleLong(at), LittleLong(at + 4), LittleLong(at + 8)};
+    bool contiguous = Contiguous(masks[0]) && Contiguous(masks[1]) && Contiguous(masks[2]);
+    if (!contiguous) return {"BMP with bit-field masks of scattered bits is not supported", true};
+    text += ", bit fields " + MaskBits(masks, 3);
+  }
+  if (layout.height < 0) text += ", top-down";
+  return {text, false};
+}
 
 int ReadBmp(std::FILE* file, Picture* picture) {
   if (ReadBmpInto(file, picture)) return 1;

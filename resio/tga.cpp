@@ -12,9 +12,11 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <string>
 
 #include "exec/memory.h"
 #include "resio/bgr_rows.h"
+#include "resio/describe.h"
 #include "resio/file_io.h"
 #include "resio/large_pages.h"
 #include "resio/picture_size.h"
@@ -292,6 +294,25 @@ int ReadTgaInto(std::FILE* file, Picture* picture) {
 }
 
 }  // namespace
+
+// ---- description ------------------------------------------------------------
+
+FileDescription DescribeTga(std::FILE* file) {
+  std::uint8_t h[kHeaderSize];
+  if (!ReadFileStart(file, h, sizeof h)) return {"TGA header cut short", true};
+  static const char* const kKinds[] = {"", "colour-mapped", "true colour", "grey"};
+  unsigned type = h[kImageTypeAt];
+  std::string text = "TGA type " + std::to_string(type) + " (" + ((type & kRunLength) != 0 ? "RLE " : "") +
+                     kKinds[(type & ~kRunLength) & 3] + "), " + std::to_string(h[kPixelDepthAt]) + " bits";
+  if ((type & ~kRunLength) == kColourMapped)
+    text += ", " + std::to_string(LittleWord(h + kMapLengthAt)) + " map entries of " +
+            std::to_string(h[kMapEntryBitsAt]) + " bits";
+  std::uint8_t d = h[kDescriptorAt];
+  text += std::string(", ") + ((d & kTopToBottom) != 0 ? "top" : "bottom") + "-" +
+          ((d & kRightToLeft) != 0 ? "right" : "left");
+  if (tgaOrigin == TgaOrigin::Ignore) text += " (origin ignored)";
+  return {text, false};
+}
 
 int ReadTga(std::FILE* file, Picture* picture) {
   if (ReadTgaInto(file, picture)) return 1;
