@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <cstring>
+#include <new>
 
 #include "dxf/conversion.h"
 #include "dxf/converters.h"
@@ -30,13 +31,32 @@ void StartConversion(const char* scaleText) {
 }
 
 // Runs the conversion on open streams. 0, or -1 without an ENTITIES section.
+// Shows why the source stopped being read before its end; false when it
+// did not.
+bool ReportSourceFailure() {
+  if (SourceFile.failure() == SourceStream::Failure::None) return false;
+  ShowStatus("%s", SourceFile.FailureText().c_str());
+  return true;
+}
+
+// Runs the conversion on open streams. 0; -1 without an ENTITIES section;
+// -2 when the source could not be read to the end or memory ran out
+// anywhere in the conversion (the output is then no conversion at all).
 int RunConversion() {
-  if (FindLine(0, "ENTITIES", "2") != 0) {
-    ShowStatus("No ENTITIES section found");
-    return -1;
+  try {
+    if (FindLine(0, "ENTITIES", "2") != 0) {
+      if (ReportSourceFailure()) return -2;
+      ShowStatus("No ENTITIES section found");
+      return -1;
+    }
+    ConvertEntities();
+  } catch (const std::bad_alloc&) {
+    // A block expansion may have been capturing what it showed.
+    CaptureStatus(nullptr);
+    ShowStatus("out of memory");
+    return -2;
   }
-  ConvertEntities();
-  return 0;
+  return ReportSourceFailure() ? -2 : 0;
 }
 
 void ShowResult() {
@@ -59,7 +79,9 @@ void ConvertEntities() {
     if (kind != nullptr) {
       kind->convert();
     } else if (EntityName(LineBuffer) == "ENDSEC") {
-      return;
+      // Some writers split the entities over several sections.
+      if (FindLine(0, "ENTITIES", "2") != 0 || ReadLine() < 0) return;
+      continue;
     } else {
       ShowStatus("*** UNKNOWN ENTITY: %.*s\n", static_cast<int>(LineBuffer.size()), LineBuffer.data());
       SkipEntity();
@@ -69,7 +91,9 @@ void ConvertEntities() {
   }
 }
 
-int ConvertFile(const char* source, const char* output, const char* scaleText) {
+namespace {
+
+int ConvertFileOrThrow(const char* source, const char* output, const char* scaleText) {
   StartConversion(scaleText);
   if (!SourceFile.OpenFile(source)) {
     ShowStatus("can not open '%s'\n", source);
@@ -87,6 +111,11 @@ int ConvertFile(const char* source, const char* output, const char* scaleText) {
   }
   int result = RunConversion();
   SourceFile.Close();
+  if (result == -2) {
+    // Half a drawing is no conversion: what the output held stays.
+    OutputFile.Abandon();
+    return -1;
+  }
   if (!OutputFile.Close()) {
     ShowStatus("can not write '%s'\n", output);
     return -1;
@@ -95,15 +124,49 @@ int ConvertFile(const char* source, const char* output, const char* scaleText) {
   return result;
 }
 
-int ConvertBuffer(std::string_view source, std::string* output, const char* scaleText) {
+int ConvertBufferOrThrow(std::string_view source, std::string* output, const char* scaleText) {
   StartConversion(scaleText);
   SourceFile.OpenMemory(source);
   OutputFile.OpenMemory(output);
   const int result = RunConversion();
   SourceFile.Close();
-  OutputFile.Close();
+  if (result == -2)
+    OutputFile.Abandon();  // it may have been capturing a block expansion
+  else
+    OutputFile.Close();
   if (result == 0) ShowResult();
-  return result;
+  return result < 0 ? -1 : 0;
+}
+
+// Out of memory outside the entity loop (opening, the status lines): the
+// same failure, with nothing of the conversion kept.
+int FailForMemory() {
+  CaptureStatus(nullptr);
+  SourceFile.Close();
+  OutputFile.Abandon();
+  try {
+    ShowStatus("out of memory");
+  } catch (const std::bad_alloc&) {
+  }
+  return -1;
+}
+
+}  // namespace
+
+int ConvertFile(const char* source, const char* output, const char* scaleText) {
+  try {
+    return ConvertFileOrThrow(source, output, scaleText);
+  } catch (const std::bad_alloc&) {
+    return FailForMemory();
+  }
+}
+
+int ConvertBuffer(std::string_view source, std::string* output, const char* scaleText) {
+  try {
+    return ConvertBufferOrThrow(source, output, scaleText);
+  } catch (const std::bad_alloc&) {
+    return FailForMemory();
+  }
 }
 
 ConversionProgress CurrentProgress() { return {SourceFile.Tell(), SourceFile.Size()}; }

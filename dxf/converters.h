@@ -15,6 +15,7 @@ void HandleArc();
 void HandleSolid();
 void Handle3DFace();
 void HandlePolyline();
+void HandleLwPolyline();
 void HandleInsert();
 // Expands the named block at the current INSERT; the stream position is the
 // same afterwards.

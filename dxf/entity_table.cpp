@@ -14,6 +14,7 @@ constexpr EntityKind kEntities[] = {
     {"SOLID", HandleSolid, true},
     {"3DFACE", Handle3DFace, true},
     {"POLYLINE", HandlePolyline, true},
+    {"LWPOLYLINE", HandleLwPolyline, true},
     {"INSERT", HandleInsert, false},
 };
 

@@ -8,6 +8,7 @@
 #include "dxf/conversion.h"
 #include "dxf/converters.h"
 #include "dxf/entity_fields.h"
+#include "dxf/outline2d.h"
 #include "dxf/number_text.h"
 #include "dxf/status.h"
 #include "geometry/vector.h"
@@ -54,6 +55,7 @@ constexpr auto kPolylineTable =
 struct Vertex : EntityCommon {
   Vec3 point = {0.0, 0.0, 0.0};
   VertexFlags flags = {0, {0, 0, 0, 0}};
+  double bulge = 0.0;
 };
 
 template <int Index>
@@ -71,6 +73,7 @@ constexpr Field<Vertex> kVertexFields[] = {
     {72, Read::Int, StoreIndex<1>},
     {73, Read::Int, StoreIndex<2>},
     {74, Read::Int, StoreIndex<3>},
+    {42, Read::Float, [](Vertex& x, const GroupValue& v) { x.bulge = v.number; }},
 };
 constexpr auto kVertexTable = MakeFieldTable("*** Vertex: %d %f\n", "Vertex", kLayer, kVertexFields);
 
@@ -98,13 +101,6 @@ void ShowKind(const Polyline& p) {
 
 bool Is2D(const Polyline& p) { return (p.flags & (k3DPolyline | kPolygonMesh | kPolyfaceMesh)) == 0; }
 
-// A 2D polyline's vertices are x and y in its own coordinate system, at its
-// elevation.
-void ToWorld2D(const Polyline& p, Vec3* points, int count) {
-  const OcsFrame f = MakeOcsFrame(p.extrusion);
-  for (int i = 0; i < count; ++i) points[i] = OcsToWorld(f, {points[i].x, points[i].y, p.elevation});
-}
-
 void WritePolylinePrimitive(const Polyline& p, const Vec3* points, const VertexFlags* flags, int count) {
   if (p.flags & kPolyfaceMesh) {
     WriteTriangleSet(count, points, flags, p.smoothType);
@@ -124,15 +120,16 @@ void WritePolylinePrimitive(const Polyline& p, const Vec3* points, const VertexF
     }
     if (p.thickness != 0.0) {
       Vec3 dvect;
-      Vec3 n = p.extrusion;
-      if (Is2D(p)) n = MakeOcsFrame(p.extrusion).n;
-      geometry::VecScale(dvect, p.thickness, n);
+      geometry::VecScale(dvect, p.thickness, p.extrusion);
       WritePolyhedron(count, points, dvect);
     } else {
       WritePolygon(count, points);
     }
   }
-  // An open polyline or open 3D polyline writes nothing.
+  else {
+    // An open 3D polyline: one line per segment.
+    for (int i = 0; i + 1 < count; ++i) WriteLine(points[i], points[i + 1]);
+  }
 }
 
 // Reads the rest of the SEQEND entity up to its group code 0.
@@ -150,6 +147,7 @@ void ReadSequenceEnd() {
 struct VertexScratch {
   std::vector<Vec3> points;
   std::vector<VertexFlags> flags;
+  std::vector<double> bulges;
 };
 VertexScratch scratch;
 
@@ -161,6 +159,7 @@ VertexScratch scratch;
 int ScanVertices() {
   scratch.points.clear();
   scratch.flags.clear();
+  scratch.bulges.clear();
   try {
     for (;;) {
       if (ReadLine() < 0) return -1;
@@ -171,9 +170,11 @@ int ScanVertices() {
       if (!LineStartsWith("VERTEX")) return -1;
       Vec3 point;
       VertexFlags flags;
-      if (!ReadVertex(VertexMode::StoreQuietly, &point, &flags)) return -1;
+      double bulge = 0.0;
+      if (!ReadVertex(VertexMode::StoreQuietly, &point, &flags, &bulge)) return -1;
       scratch.points.push_back(point);
       scratch.flags.push_back(flags);
+      scratch.bulges.push_back(bulge);
     }
   } catch (const std::bad_alloc&) {
     return -1;
@@ -186,18 +187,20 @@ void TrimScratch() {
   if (scratch.points.capacity() > kKept) {
     std::vector<Vec3>().swap(scratch.points);
     std::vector<VertexFlags>().swap(scratch.flags);
+    std::vector<double>().swap(scratch.bulges);
   }
 }
 
 }  // namespace
 
-bool ReadVertex(VertexMode mode, Vec3* point, VertexFlags* flags) {
+bool ReadVertex(VertexMode mode, Vec3* point, VertexFlags* flags, double* bulge) {
   Vertex v;
   bool stopped = false;
   const bool complete = ReadFields(v, kVertexTable, mode == VertexMode::StoreQuietly ? &stopped : nullptr);
   if (stopped) return false;
   if (mode != VertexMode::CountOnly) {
     *flags = v.flags;
+    if (bulge != nullptr) *bulge = v.bulge;
     if (complete) *point = v.point;
   }
   return true;
@@ -224,13 +227,13 @@ int CountVertices() {
   return 0;
 }
 
-int HandleVertices(Vec3* points, VertexFlags* flags, int capacity) {
+int HandleVertices(Vec3* points, VertexFlags* flags, int capacity, double* bulges) {
   int i = 0;
   for (;;) {
     if (ReadLine() < 0) return 0;
     if (LineStartsWith("VERTEX")) {
       if (i < capacity)
-        ReadVertex(VertexMode::Store, &points[i], &flags[i]);
+        ReadVertex(VertexMode::Store, &points[i], &flags[i], bulges != nullptr ? &bulges[i] : nullptr);
       else
         ReadVertex(VertexMode::CountOnly, nullptr, nullptr);
       if (i < INT32_MAX) ++i;
@@ -243,10 +246,19 @@ int HandleVertices(Vec3* points, VertexFlags* flags, int capacity) {
   }
 }
 
+// Whether the next entity is a VERTEX; the stream stays where it was.
+bool VertexFollows() {
+  const std::int64_t at = SourceFile.Tell();
+  const bool follows = ReadLine() == 0 && LineStartsWith("VERTEX");
+  SourceFile.Seek(at);
+  return follows;
+}
+
 void HandlePolyline() {
   Polyline p;
   if (!ReadPolylineGroups(p)) return;
-  if (!p.verticesFollow) return;
+  // Writers since R2000 leave the obsolete group 66 out.
+  if (!p.verticesFollow && !VertexFollows()) return;
   ShowKind(p);
   // Counting the vertices and then reading them means reading them twice;
   // one scan gives the same when the sequence is plain, as it nearly always is.
@@ -269,16 +281,36 @@ void HandlePolyline() {
     return;
   }
   int stored = 0;
-  if (scanned) {
-    std::copy(scratch.points.begin(), scratch.points.end(), points);
-    std::copy(scratch.flags.begin(), scratch.flags.end(), flags);
-    stored = n;
-    TrimScratch();
-  } else {
+  std::vector<double> bulges;
+  try {
+    if (scanned) {
+      std::copy(scratch.points.begin(), scratch.points.end(), points);
+      std::copy(scratch.flags.begin(), scratch.flags.end(), flags);
+      bulges.swap(scratch.bulges);
+      stored = n;
+    } else {
+      bulges.assign(slots, 0.0);
+      stored = std::min(n, HandleVertices(points, flags, n, bulges.data()));
+    }
+  } catch (const std::bad_alloc&) {
+    bulges.clear();
     stored = std::min(n, HandleVertices(points, flags, n));
   }
-  if (Is2D(p)) ToWorld2D(p, points, stored);
-  WritePolylinePrimitive(p, points, flags, stored);
+  if (Is2D(p)) {
+    Outline2D o;
+    o.points = points;
+    o.bulges = bulges.size() >= static_cast<std::size_t>(stored) ? bulges.data() : nullptr;
+    o.count = stored;
+    o.closed = (p.flags & kClosed) != 0;
+    o.elevation = p.elevation;
+    o.thickness = p.thickness;
+    o.extrusion = p.extrusion;
+    WriteOutline2D(o);
+  } else {
+    WritePolylinePrimitive(p, points, flags, stored);
+  }
+  if (scanned) bulges.swap(scratch.bulges);
+  TrimScratch();
   LocalFree(flags);
   LocalFree(points);
   ReadSequenceEnd();

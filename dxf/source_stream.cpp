@@ -1,12 +1,17 @@
 #include "dxf/source_stream.h"
 
 #include <fcntl.h>
+#include <linux/magic.h>
+#include <poll.h>
+#include <sys/statfs.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <new>
 #include <vector>
 
 namespace dxf {
@@ -17,6 +22,7 @@ constexpr std::size_t kWindowCapacity = 256 * 1024;
 // A jump reads little at first and more as reading goes on, so that many
 // short jumps (block expansions) stay cheap and long runs stay fast.
 constexpr std::size_t kFirstRead = 16 * 1024;
+constexpr int kFifoWriterWaitMs = 2000;
 
 }  // namespace
 
@@ -32,23 +38,121 @@ struct SourceStream::Window {
   std::uint64_t lastUse = 0;
 };
 
+namespace {
+
+// A named FIFO has no writer until some program opens it: give one a moment
+// to come, rather than waiting for ever. A pipe made by a shell has had its
+// writer from the start, and reads to its end.
+bool AwaitWriter(int fd) {
+  struct stat info;
+  struct statfs where;
+  if (::fstat(fd, &info) != 0 || !S_ISFIFO(info.st_mode)) return true;
+  if (::fstatfs(fd, &where) == 0 && where.f_type == PIPEFS_MAGIC) return true;
+  pollfd wait = {fd, POLLIN, 0};
+  for (;;) {
+    const int ready = ::poll(&wait, 1, kFifoWriterWaitMs);
+    if (ready < 0 && errno == EINTR) continue;
+    return ready > 0;
+  }
+}
+
+}  // namespace
+
 SourceStream::SourceStream() : windows_(new Window[kWindowCount]) {}
 
 SourceStream::~SourceStream() { Close(); }
 
 bool SourceStream::OpenFile(const char* path) {
   Close();
-  const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+  // Without O_NONBLOCK, opening a FIFO waits until some writer opens it.
+  const int fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) return false;
   struct stat info;
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+  if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+    const int error = S_ISDIR(info.st_mode) ? EISDIR : errno;
     ::close(fd);
+    errno = error;
     return false;
   }
-  fd_ = fd;
-  size_ = info.st_size;
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  if (S_ISREG(info.st_mode)) {
+    fd_ = fd;
+    size_ = info.st_size;
+  } else {
+    if (!AwaitWriter(fd)) {
+      ::close(fd);
+      errno = ENXIO;
+      return false;
+    }
+    const bool copied = CopyToTemporary(fd);
+    const int error = errno;
+    ::close(fd);
+    if (!copied) {
+      errno = error;
+      return false;
+    }
+  }
   isOpen_ = true;
   Seek(0);
+  return true;
+}
+
+
+// Reads a stream that cannot seek to its end into an unnamed temporary file
+// (gone when closed, whatever ends the program). A line longer than any
+// drawing needs stops the copy there, so an endless stream without line
+// feeds ends too; what was copied before it is read as usual and the
+// failure is reported when reading reaches it.
+bool SourceStream::CopyToTemporary(int from) {
+  std::FILE* temporary = std::tmpfile();
+  if (temporary == nullptr) return false;
+  const int to = ::dup(::fileno(temporary));
+  std::fclose(temporary);
+  if (to < 0) return false;
+  ::fcntl(to, F_SETFD, FD_CLOEXEC);
+  char block[64 * 1024];
+  std::int64_t copied = 0;
+  std::int64_t lineStart = 0;
+  std::int64_t lines = 1;
+  for (;;) {
+    const ssize_t got = ::read(from, block, sizeof block);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      const int error = errno;
+      ::close(to);
+      errno = error;
+      return false;
+    }
+    if (got == 0) break;
+    std::size_t keep = static_cast<std::size_t>(got);
+    for (std::size_t i = 0; i < keep; ++i) {
+      if (block[i] == '\n') {
+        lineStart = copied + static_cast<std::int64_t>(i) + 1;
+        ++lines;
+      } else if (copied + static_cast<std::int64_t>(i) - lineStart >= static_cast<std::int64_t>(kLongestLine)) {
+        keep = i;
+        failureAtEnd_ = Failure::LineTooLong;
+        failurePosition_ = lineStart;
+        failureLine_ = lines;
+        break;
+      }
+    }
+    for (std::size_t done = 0; done < keep;) {
+      const ssize_t put = ::write(to, block + done, keep - done);
+      if (put < 0 && errno == EINTR) continue;
+      if (put <= 0) {
+        const int error = put < 0 ? errno : ENOSPC;
+        ::close(to);
+        errno = error;
+        return false;
+      }
+      done += static_cast<std::size_t>(put);
+    }
+    copied += static_cast<std::int64_t>(keep);
+    if (failureAtEnd_ != Failure::None) break;
+  }
+  fd_ = to;
+  size_ = copied;
   return true;
 }
 
@@ -63,6 +167,9 @@ void SourceStream::OpenMemory(std::string_view bytes) {
 void SourceStream::Close() {
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
+  failure_ = failureAtEnd_ = Failure::None;
+  failurePosition_ = 0;
+  failureLine_ = 0;
   memory_ = nullptr;
   isOpen_ = false;
   size_ = 0;
@@ -78,7 +185,7 @@ void SourceStream::Close() {
 
 bool SourceStream::IsOpen() const { return isOpen_; }
 
-std::size_t SourceStream::ReadAt(std::int64_t position, char* out, std::size_t bytes) {
+std::size_t SourceStream::ReadAt(std::int64_t position, char* out, std::size_t bytes) const {
   if (position >= size_) return 0;
   bytes = static_cast<std::size_t>(std::min<std::int64_t>(static_cast<std::int64_t>(bytes), size_ - position));
   if (memory_ != nullptr) {
@@ -104,8 +211,14 @@ bool SourceStream::Refill(Window& w) {
     w.length -= w.cursor;
     w.cursor = 0;
   }
-  if (w.buffer.size() < kWindowCapacity) w.buffer.resize(kWindowCapacity);
-  if (w.length == w.buffer.size()) w.buffer.resize(w.buffer.size() * 2);  // a line longer than the window
+  try {
+    if (w.buffer.size() < kWindowCapacity) w.buffer.resize(kWindowCapacity);
+    if (w.length == w.buffer.size()) w.buffer.resize(w.buffer.size() * 2);  // a line longer than the window
+  } catch (const std::bad_alloc&) {
+    failure_ = Failure::NoMemory;
+    failurePosition_ = w.start;
+    return false;
+  }
   const std::size_t room = w.buffer.size() - w.length;
   const std::size_t want = std::min(room, w.nextRead);
   const std::size_t got = ReadAt(w.start + static_cast<std::int64_t>(w.length), w.buffer.data() + w.length, want);
@@ -131,12 +244,25 @@ void SourceStream::LoadCursor() {
   end_ = active_->buffer.data() + active_->length;
 }
 
+bool SourceStream::Fail(Failure why, const char* at) {
+  failure_ = why;
+  failurePosition_ = active_ != nullptr ? active_->start + (at - active_->buffer.data()) : 0;
+  next_ = end_ = nullptr;
+  return false;
+}
+
 bool SourceStream::ReadLineSlow(std::string_view* line) {
-  if (active_ == nullptr) return false;
+  if (active_ == nullptr || failure_ != Failure::None) {
+    next_ = end_ = nullptr;
+    return false;
+  }
   SaveCursor();
   Window& w = *active_;
   for (;;) {
     const char* base = w.buffer.data();
+    if (w.length - w.cursor > kLongestLine &&
+        std::memchr(base + w.cursor, '\n', kLongestLine + 1) == nullptr)
+      return Fail(Failure::LineTooLong, base + w.cursor);
     const std::size_t unscanned = w.length - w.cursor - w.scanned;
     const char* lf =
         unscanned == 0 ? nullptr : static_cast<const char*>(std::memchr(base + w.cursor + w.scanned, '\n', unscanned));
@@ -152,6 +278,12 @@ bool SourceStream::ReadLineSlow(std::string_view* line) {
     }
     w.scanned = w.length - w.cursor;
     if (!Refill(w)) {
+      if (failure_ != Failure::None) return Fail(failure_, w.buffer.data() + w.cursor);
+      if (failureAtEnd_ != Failure::None) {
+        failure_ = failureAtEnd_;
+        next_ = end_ = nullptr;
+        return false;
+      }
       // The unterminated rest is not a line; it stays unread.
       LoadCursor();
       return false;
@@ -160,6 +292,7 @@ bool SourceStream::ReadLineSlow(std::string_view* line) {
 }
 
 std::int64_t SourceStream::Tell() const {
+  if (failure_ != Failure::None) return failurePosition_;
   if (active_ == nullptr) return 0;
   return active_->start + (next_ - active_->buffer.data());
 }
@@ -193,6 +326,7 @@ SourceStream::Window* SourceStream::Take(std::int64_t position) {
 
 void SourceStream::Seek(std::int64_t position) {
   if (!isOpen_) return;
+  if (failure_ != Failure::None) return;  // nothing more is read
   SaveCursor();
   position = std::clamp<std::int64_t>(position, 0, size_);
   Window* w = Take(position);
@@ -204,6 +338,37 @@ void SourceStream::Seek(std::int64_t position) {
   w->lastUse = ++clock_;
   active_ = w;
   LoadCursor();
+}
+
+std::int64_t SourceStream::FailureLine() const {
+  if (failureLine_ != 0) return failureLine_;
+  // Counted only now: reading jumps about, so no running count is kept.
+  std::int64_t lines = 1;
+  char block[64 * 1024];
+  for (std::int64_t at = 0; at < failurePosition_;) {
+    const std::size_t want =
+        static_cast<std::size_t>(std::min<std::int64_t>(static_cast<std::int64_t>(sizeof block), failurePosition_ - at));
+    const std::size_t got = ReadAt(at, block, want);
+    if (got == 0) break;
+    lines += std::count(block, block + got, '\n');
+    at += static_cast<std::int64_t>(got);
+  }
+  return lines;
+}
+
+std::string SourceStream::FailureText() const {
+  char text[120];
+  switch (failure_) {
+    case Failure::None: return {};
+    case Failure::LineTooLong:
+      std::snprintf(text, sizeof text, "line %lld is longer than 1 MB: not a drawing",
+                    static_cast<long long>(FailureLine()));
+      return text;
+    case Failure::NoMemory:
+      std::snprintf(text, sizeof text, "out of memory reading line %lld", static_cast<long long>(FailureLine()));
+      return text;
+  }
+  return {};
 }
 
 }  // namespace dxf

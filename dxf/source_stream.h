@@ -8,9 +8,14 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <string_view>
 
 namespace dxf {
+
+// No drawing needs a longer line (block names and texts are far shorter);
+// a file with one is not read further.
+inline constexpr std::size_t kLongestLine = 1 << 20;
 
 class SourceStream {
  public:
@@ -19,7 +24,10 @@ class SourceStream {
   SourceStream(const SourceStream&) = delete;
   SourceStream& operator=(const SourceStream&) = delete;
 
-  // False when the path cannot be opened as a seekable regular file.
+  // False (errno tells why) when the path cannot be opened for reading. A
+  // regular file is read in place; a pipe, a FIFO or a terminal is first
+  // copied to an unnamed temporary file, so that it can be read again from
+  // any position. Nothing waits for a FIFO that has no writer.
   bool OpenFile(const char* path);
   // Reads from memory that the caller keeps alive until Close.
   void OpenMemory(std::string_view bytes);
@@ -28,8 +36,9 @@ class SourceStream {
 
   // The next line without its terminator (a CR before the LF is dropped too,
   // as a text-mode read does). False at end of input: a last line without
-  // a terminator is not delivered. The view stays valid until the next call
-  // of ReadLine or Seek.
+  // a terminator is not delivered. Also false, with Failure set, at a line
+  // longer than kLongestLine or when memory runs out. The view stays valid
+  // until the next call of ReadLine or Seek.
   bool ReadLine(std::string_view* line) {
     // The common case: the whole line is in the active window. DXF lines are
     // short, so look for the line feed eight bytes at a time.
@@ -50,21 +59,34 @@ class SourceStream {
   void Seek(std::int64_t position);
   std::int64_t Size() const { return size_; }
 
+  enum class Failure { None, LineTooLong, NoMemory };
+  // Why reading stopped before the end, since the source was opened.
+  Failure failure() const { return failure_; }
+  // The number (from 1) of the line reading stopped at.
+  std::int64_t FailureLine() const;
+  // A sentence for the person saying why reading stopped; empty if it did not.
+  std::string FailureText() const;
+
  private:
   struct Window;
   bool TakeLine(const char* lf, std::string_view* line) {
     const char* begin = next_;
+    if (static_cast<std::size_t>(lf - begin) > kLongestLine) return Fail(Failure::LineTooLong, begin);
     next_ = lf + 1;
     if (lf > begin && lf[-1] == '\r') --lf;
     *line = std::string_view(begin, static_cast<std::size_t>(lf - begin));
     return true;
   }
   bool ReadLineSlow(std::string_view* line);
+  // Records why reading stops at the line that begins at `at` (in the active
+  // window); always false.
+  bool Fail(Failure why, const char* at);
+  bool CopyToTemporary(int from);
   void SaveCursor();
   void LoadCursor();
   Window* Take(std::int64_t position);
   bool Refill(Window& w);
-  std::size_t ReadAt(std::int64_t position, char* out, std::size_t bytes);
+  std::size_t ReadAt(std::int64_t position, char* out, std::size_t bytes) const;
 
   int fd_ = -1;
   const char* memory_ = nullptr;
@@ -76,6 +98,12 @@ class SourceStream {
   const char* next_ = nullptr;
   const char* end_ = nullptr;
   std::uint64_t clock_ = 0;
+  Failure failure_ = Failure::None;
+  // Found while copying a stream: becomes the failure when reading reaches
+  // the end of what was copied.
+  Failure failureAtEnd_ = Failure::None;
+  std::int64_t failurePosition_ = 0;  // where the failing line begins
+  std::int64_t failureLine_ = 0;      // counted while copying, else 0 (counted on demand)
 };
 
 }  // namespace dxf

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "platform/fltk/desktop_ui.h"
+#include "platform/backend_start.h"
 
 namespace platform {
 namespace {
@@ -42,13 +42,15 @@ const char* DisplayKindName(DisplayKind kind) {
   return "truecolor";
 }
 
-bool Start(int* argc, char** argv, const char** error) {
+namespace detail {
+
+bool TakeLayerOptions(int* argc, char** argv, bool* headless, const char** error) {
   int kept = 1;
-  bool headless = false;
+  *headless = false;
   for (int i = 1; i < *argc; ++i) {
     std::string_view arg = argv[i];
     if (arg == "--headless") {
-      headless = true;
+      *headless = true;
       continue;
     }
     if (arg.starts_with("--display=")) {
@@ -62,11 +64,13 @@ bool Start(int* argc, char** argv, const char** error) {
   }
   *argc = kept;
   argv[kept] = nullptr;
-  // The desktop when a display can be opened and none was refused.
-  if (backend != Backend::Desktop)
-    backend = !headless && !headlessPreferred && detail::fltk::StartDesktop() ? Backend::Desktop : Backend::Headless;
   return true;
 }
+
+bool HeadlessPreferred() { return headlessPreferred; }
+void SetBackend(Backend chosen) { backend = chosen; }
+
+}  // namespace detail
 
 void PreferHeadless() { headlessPreferred = true; }
 

@@ -5,6 +5,8 @@
 // so every drawing path of the programs behaves the same on any machine.
 #pragma once
 
+#include <vector>
+
 #include "platform/types.h"
 
 // ---- handles
@@ -248,3 +250,12 @@ int StretchDIBits(HDC dc, int xDest, int yDest, int destWidth, int destHeight, i
 // device pixels (on palette displays the system palette indices) are copied
 // as they are.
 BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int xSource, int ySource, DWORD rop);
+
+namespace platform {
+
+// What the window shows, as top-down RGB rows (3 bytes a pixel), on palette
+// displays through the system palette as it is now: for a program that
+// saves what it drew. False for an unknown window.
+bool ReadWindowPixels(HWND window, int* width, int* height, std::vector<unsigned char>* rgb);
+
+}  // namespace platform

@@ -24,6 +24,9 @@ struct ViewState {
   HDC OffscreenDC;         // holds the copy of the window contents; null when none
   HBITMAP OffscreenBitmap;  // ClientWidth x ClientHeight, selected into OffscreenDC
   HBITMAP DisplacedBitmap;  // selected back into OffscreenDC before deletion
+  // The client is the whole screen: the picture keeps its size at the top
+  // left, never stretched, and the rest has the window's colour.
+  bool FullScreen;
 };
 
 extern Picture* CurrentPicture;  // the picture to draw; null draws nothing

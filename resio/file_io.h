@@ -7,6 +7,12 @@
 // Reads n bytes as one item: false on a short read, and for n = 0.
 inline bool ReadItem(std::FILE* file, void* to, std::size_t n) { return std::fread(to, n, 1, file) == 1; }
 
+// Opens a regular file for reading ("r" or "rb") without ever waiting: a
+// FIFO without a writer or a device would hold open() or the first read
+// forever. Null for anything that is not a regular file, with errno EISDIR or
+// EINVAL (or the reason the open failed); other modes open as std::fopen does.
+std::FILE* OpenRegularFile(const char* path, const char* mode);
+
 // The file's length, leaving the position where it was; -1 when unknown.
 std::int64_t FileLength(std::FILE* file);
 

@@ -4,6 +4,8 @@
 #include "exec/memory.h"
 #include "platform/kernel.h"
 #include "resio/path_lookup.h"
+#include "resio/picture_header.h"
+#include "resio/pixel_budget.h"
 #include "resio/planar.h"
 #include "resio/raise.h"
 #include "resio/readers.h"
@@ -39,17 +41,30 @@ const Reader* FindReader(std::FILE* file) {
 
 constexpr std::size_t kPathListSize = 128;
 
+// False (raised) when the picture has no pixels or more than the budget:
+// refused before its reader allocates anything for it.
+bool FitsBudget(std::FILE* file, const Reader& reader, std::uint64_t maxPixels) {
+  PictureHeader header;
+  if (reader.typeCode == 0 || !ReadPictureHeader(file, reader.typeCode, &header)) return true;
+  if (CheckPictureSize(header, maxPixels) == SizeRefusal::None) return true;
+  Raise(kModule, 160, ErrUnsupported, DescribeLoadRefusal(LastLoadRefusal()).c_str());
+  return false;
+}
+
 }  // namespace
 
-Picture* ReadPictureFile(std::FILE* file, std::int32_t* status) {
+Picture* ReadPictureFile(std::FILE* file, std::int32_t* status, std::uint64_t maxPixels) {
   *status = 0;
+  ClearLoadRefusal();
   auto* picture = static_cast<Picture*>(MemAlloc(sizeof(Picture), 0));
   if (picture == nullptr) {
     *status = ErrNoMemory;
     return nullptr;
   }
   const Reader* reader = FindReader(file);
-  int read = reader != nullptr ? reader->read(file, picture) : Raise(kModule, 150, ErrUnsupported);
+  int read = reader == nullptr                        ? Raise(kModule, 150, ErrUnsupported)
+             : !FitsBudget(file, *reader, maxPixels) ? 0
+                                                      : reader->read(file, picture);
   if (!read) {
     MemFree(picture, sizeof(Picture));
     *status = ErrNoMemory;
@@ -61,6 +76,7 @@ Picture* ReadPictureFile(std::FILE* file, std::int32_t* status) {
 
 Picture* LoadPicture(char* name, std::int32_t* status) {
   *status = 0;
+  ClearLoadRefusal();
   if (name == nullptr || name[0] == '\0') {
     Raise(kModule, 85, ErrCannotOpen, name);
     *status = ErrCannotOpen;
@@ -75,7 +91,7 @@ Picture* LoadPicture(char* name, std::int32_t* status) {
     *status = ErrCannotOpen;
     return nullptr;
   }
-  Picture* picture = ReadPictureFile(file, status);
+  Picture* picture = ReadPictureFile(file, status, MaxPixelsSetting());
   std::fclose(file);
   return picture;
 }

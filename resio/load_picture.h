@@ -7,7 +7,7 @@
 
 #include "resio/picture.h"
 
-// Null on failure. status: 0, ErrCannotOpen (no name, or no such file) or
+// Null on failure. Pictures beyond the MaxPixels setting are refused. status: 0, ErrCannotOpen (no name, or no such file) or
 // ErrNoMemory (every other failure). Backslashes in the name become slashes
 // in the caller's text.
 Picture* LoadPicture(char* name, std::int32_t* status);
@@ -16,6 +16,7 @@ Picture* LoadPicture(char* name, std::int32_t* status);
 int ProbePicture(const char* name);
 void FreePicture(Picture* picture);
 
-// What LoadPicture does once the file is open: recognise and read. The file
-// stays open.
-Picture* ReadPictureFile(std::FILE* file, std::int32_t* status);
+// What LoadPicture does once the file is open: recognise and read, refusing
+// pictures without pixels or of more than maxPixels (LastLoadRefusal, in
+// resio/pixel_budget.h, says why). The file stays open.
+Picture* ReadPictureFile(std::FILE* file, std::int32_t* status, std::uint64_t maxPixels = 16384ull * 16384ull);

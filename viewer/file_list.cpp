@@ -1,7 +1,7 @@
 // The file list.
 //
 //   entries              adding at the tail, walking, freeing
-//   names                pictures, list files and patterns
+//   names                pictures, list files, patterns and directories
 //   list files: reading  one name per line
 //   list files: writing  replaced only once every line is written
 //   clearing             emptying after asking; the File List dialog's rows
@@ -16,10 +16,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <set>
 #include <string>
+#include <system_error>
+#include <vector>
 
 #include "platform/kernel.h"
 #include "platform/user.h"
+#include "resio/file_io.h"
+#include "resio/letter_case.h"
 #include "resio/load_picture.h"
 #include "viewer/alerts.h"
 #include "viewer/identifiers.h"
@@ -73,6 +79,7 @@ bool FileListEmpty() { return IsEmpty(&State.FileList); }
 
 void DeleteEntry(FileEntry* entry) {
   if (entry == State.CurrentEntry) State.CurrentEntry = NextEntry(entry);
+  if (entry == State.ShownEntry) State.ShownEntry = nullptr;
   Remove(&entry->Node);
   FreeEntry(entry);
 }
@@ -80,24 +87,97 @@ void DeleteEntry(FileEntry* entry) {
 void FreeAllEntries() {
   while (ListNode* node = RemHead(&State.FileList)) FreeEntry(AsEntry(node));
   State.CurrentEntry = nullptr;
+  State.ShownEntry = nullptr;
 }
 
 // --- names
 
 namespace {
 
-int AddPlainName(HWND owner, const char* name) {
-  if (ProbePicture(name)) return AddEntry(owner, name);
+constexpr std::size_t kTextProbeSize = 64 * 1024;
+
+// The starts of the picture kinds the probes know, looser than the probes
+// themselves, so a picture of a variant the readers refuse is still known.
+bool StartsWithPictureSignature(const unsigned char* head, std::size_t size) {
+  auto starts = [&](const char* signature, std::size_t length) {
+    return size >= length && std::memcmp(head, signature, length) == 0;
+  };
+  bool pcx = size >= 3 && head[0] == 10 && head[1] <= 5 && head[2] == 1;
+  return starts("BM", 2) || starts("FORM", 4) || starts("II*\0", 4) || starts("MM\0*", 4) || pcx;
+}
+
+// A list file is text: a file holding a NUL byte in its first block, or
+// starting as a picture does, is never read as one. A file that cannot be
+// read is left to the list reading, which says so.
+bool IsPictureNotText(const char* name) {
+  std::FILE* file = OpenRegularFile(name, "rb");
+  if (file == nullptr) return false;
+  static unsigned char block[kTextProbeSize];
+  std::size_t size = std::fread(block, 1, sizeof block, file);
+  std::fclose(file);
+  return StartsWithPictureSignature(block, size) || std::memchr(block, 0, size) != nullptr;
+}
+
+// A picture, or a file that is no text (a picture the readers may refuse),
+// is one entry; any other file is read as a list file.
+int AddFile(HWND owner, const char* name) {
+  if (ProbePicture(name) || IsPictureNotText(name)) return AddEntry(owner, name);
   return ReadListFile(owner, name);
+}
+
+bool IsDirectory(const char* name) {
+  struct stat info {};
+  return stat(name, &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool IsHidden(const std::string& name) { return !name.empty() && name[0] == '.'; }
+
+std::string JoinDirectory(const std::string& directory, const std::string& name) {
+  if (!directory.empty() && directory.back() == '/') return directory + name;
+  return directory + "/" + name;
+}
+
+// The names in a directory, hidden ones left out, in the order of the
+// pattern DIR/* (by name, without regard to case).
+std::vector<std::string> SortedNames(const std::string& directory) {
+  std::vector<std::string> names;
+  WIN32_FIND_DATAA found;
+  HANDLE search = FindFirstFileA(JoinDirectory(directory, "*").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return names;
+  do {
+    if (!IsHidden(found.cFileName)) names.push_back(found.cFileName);
+  } while (FindNextFileA(search, &found));
+  FindClose(search);
+  return names;
+}
+
+// The pictures of a directory (and, when asked, of every directory below it,
+// each in its place by name) become entries; other files are left out. A
+// directory already visited through a link is not entered again.
+int AddDirectory(HWND owner, const std::string& directory, bool recursive, std::set<std::string>* visited) {
+  std::error_code error;
+  std::string identity = std::filesystem::canonical(directory, error).string();
+  if (error || !visited->insert(identity).second) return 1;
+  for (const std::string& name : SortedNames(directory)) {
+    std::string full = JoinDirectory(directory, name);
+    if (IsDirectory(full.c_str())) {
+      if (recursive && !AddDirectory(owner, full, recursive, visited)) return 0;
+    } else if (ProbePicture(full.c_str()) && !AddEntry(owner, full.c_str())) {
+      return 0;
+    }
+  }
+  return 1;
 }
 
 // Directories are not skipped: a match that is not a picture is read as a
 // list file, and a directory stops the enumeration there.
 int AddMatches(HWND owner, const char* pattern) {
   const char* slash = std::strrchr(pattern, '/');
-  std::string prefix(pattern, slash != nullptr ? slash + 1 - pattern : 0);
+  // The directory part, like any name, is matched without regard to case.
+  std::string prefix = MatchLetterCase(std::string(pattern, slash != nullptr ? slash + 1 - pattern : 0));
+  std::string matchedPattern = prefix + (slash != nullptr ? slash + 1 : pattern);
   WIN32_FIND_DATAA found;
-  HANDLE search = FindFirstFileA(pattern, &found);
+  HANDLE search = FindFirstFileA(matchedPattern.c_str(), &found);
   if (search == INVALID_HANDLE_VALUE) return 0;
   int result = 0;
   do {
@@ -107,7 +187,7 @@ int AddMatches(HWND owner, const char* pattern) {
       result = 0;
       break;
     }
-    result = AddPlainName(owner, full.c_str());
+    result = AddFile(owner, full.c_str());
   } while (result != 0 && FindNextFileA(search, &found));
   FindClose(search);
   return result;
@@ -119,7 +199,14 @@ bool HasWildcards(const char* name) { return std::strpbrk(name, "*?") != nullptr
 
 int AddName(HWND owner, const char* name) {
   if (HasWildcards(name)) return AddMatches(owner, name);
-  return AddPlainName(owner, name);
+  // A name written in another letter case than the file's is the file, as
+  // on the platform the names come from.
+  std::string matched = MatchLetterCase(name);
+  if (IsDirectory(matched.c_str())) {
+    std::set<std::string> visited;
+    return AddDirectory(owner, matched, State.AddsRecursively, &visited);
+  }
+  return AddFile(owner, matched.c_str());
 }
 
 // --- list files: reading
@@ -133,16 +220,11 @@ void TrimTrailingSpace(char* text) {
   while (length > 0 && std::strchr(" \t\n\r\v\f", text[length - 1]) != nullptr) text[--length] = '\0';
 }
 
-// A directory opens like a file here but holds no lines to read.
+// Only a regular file holds lines to read: a directory holds none, and a
+// FIFO or a device would never answer.
 std::FILE* OpenListFile(const char* name) {
-  std::FILE* file = std::fopen(name, "r");
-  if (file == nullptr) return nullptr;
-  struct stat info {};
-  if (fstat(fileno(file), &info) != 0 || S_ISDIR(info.st_mode)) {
-    std::fclose(file);
-    return nullptr;
-  }
-  return file;
+  std::string matched = MatchLetterCase(name);
+  return OpenRegularFile(matched.c_str(), "r");
 }
 
 }  // namespace

@@ -4,7 +4,8 @@
 //   FileEntry      one name of the list
 //   entries        adding at the tail, walking, finding by position, freeing
 //   names          a picture becomes an entry, another file is read as a list
-//                  file, a name with wildcards adds each of its matches
+//                  file, a name with wildcards adds each of its matches, a
+//                  directory adds its pictures
 //   list files     reading (one name per line) and writing
 //   clearing       emptying after asking; the dialog's rows and Delete
 #pragma once
@@ -47,7 +48,11 @@ void FreeAllEntries();
 
 // --- names
 // 1 when the name (or, for a pattern, the last match handled) was added.
-// A pattern without matches gives 0 without a message.
+// A pattern without matches gives 0 without a message. A file that is not
+// text (it holds a NUL byte or starts as a picture does) is one entry, never
+// a list. A directory adds the pictures in it sorted by name (and those of
+// the directories below it while AddsRecursively is set); it gives 1 even
+// when it holds none.
 int AddName(HWND owner, const char* name);
 bool HasWildcards(const char* name);
 

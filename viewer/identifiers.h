@@ -30,7 +30,17 @@ enum Command : int {
   CmdInformation = 3003,
   CmdIndex = 9001,
   CmdAbout = 9009,
+  // Keys and the mouse wheel only; no menu item.
+  CmdNext = 4001,
+  CmdPrevious = 4002,
+  CmdFirst = 4003,
+  CmdLast = 4004,
+  CmdLarger = 4005,
+  CmdSmaller = 4006,
+  CmdFullScreen = 4007,
+  CmdLeave = 4008,  // Escape: out of full screen, else Exit
 };
+
 
 // Menu bar positions of the popups switched as a whole.
 constexpr UINT kFilePopup = 0;

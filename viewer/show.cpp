@@ -4,6 +4,7 @@
 //   menus            the enabling table of the show's states
 //   reading          a picture into CurrentPicture
 //   the show         one step
+//   stepping by hand  the keys' next, previous, first and last
 //   file dialogs     Open File, Add File, Save File List
 //   file commands    Open, Add, Save
 //   settings         the remembered directories
@@ -104,10 +105,11 @@ bool ReplaceCurrentPicture(char* name) {
 }
 
 int LoadCurrentEntry(HWND window) {
+  State.ShownEntry = State.CurrentEntry;
   WaitCursor wait;
   if (!ReplaceCurrentPicture(State.CurrentEntry->Name)) {
     wait.Restore();
-    ShowError(window, kCannotLoadFile);
+    ShowCannotLoad(window, State.CurrentEntry->Name);
     return 0;
   }
   SetWindowTextA(window, State.CurrentEntry->Name);
@@ -142,6 +144,44 @@ int StepShow(HWND window) {
   CheckWindowFit(window);
   PostMessageA(window, ShowPictureMessage, 0, 0);
   return 1;
+}
+
+// --- stepping by hand
+
+namespace {
+
+FileEntry* OrWrapped(FileEntry* entry, bool forward) {
+  if (entry != nullptr) return entry;
+  return forward ? FirstEntry() : LastEntry();
+}
+
+FileEntry* EntryOfStep(HandStep step) {
+  FileEntry* shown = State.ShownEntry;
+  switch (step) {
+    case HandStep::Next:
+      return OrWrapped(shown != nullptr ? NextEntry(shown) : nullptr, true);
+    case HandStep::Previous:
+      return OrWrapped(shown != nullptr ? PreviousEntry(shown) : nullptr, false);
+    case HandStep::First:
+      return FirstEntry();
+    case HandStep::Last:
+      return LastEntry();
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void StepByHand(HWND window, HandStep step) {
+  FileEntry* target = EntryOfStep(step);
+  if (target == nullptr) return;
+  KillTimer(window, kShowTimer);
+  State.CurrentEntry = target;
+  StepShow(window);  // a running show moves on from there, counting passes
+  if (State.Running || State.CurrentEntry != target) return;
+  // A stopped or ended show continues after the picture shown.
+  bool forward = State.Direction > 0;
+  State.CurrentEntry = OrWrapped(forward ? NextEntry(target) : PreviousEntry(target), forward);
 }
 
 // --- file dialogs
@@ -220,7 +260,7 @@ int OpenFileCommand(HWND window) {
     WaitCursor wait;
     if (!ReplaceCurrentPicture(name)) {
       wait.Restore();
-      ShowError(window, kCannotLoadFile);
+      ShowCannotLoad(window, name);
       return 0;
     }
     SetWindowTextA(window, name);

@@ -3,6 +3,7 @@
 //   menus          which menu items the show's state allows
 //   reading        a picture into CurrentPicture, with the wait cursor
 //   the show       one step of the slide show
+//   stepping by hand  the keys' next, previous, first and last
 //   file dialogs   Open File, Add File and Save File List
 //   file commands  Open, Add and Save
 //   settings       the directories the file dialogs remember and the readers' options ("vistrel.ini")
@@ -34,6 +35,16 @@ bool ReplaceCurrentPicture(char* name);
 // direction (wrapping for another pass, or ending the show after the last),
 // fits the window and posts ShowPictureMessage. Always 1.
 int StepShow(HWND window);
+
+// --- stepping by hand
+enum class HandStep { Next, Previous, First, Last };
+
+// Reads the entry after (before) the one read last, wrapping around the
+// list, or the first (last) entry, at once: the show's timer is stopped and a
+// running show goes on from there as after one of its own steps. A stopped
+// or ended show stays so, and Continue goes on after the picture shown.
+// Nothing happens with an empty list.
+void StepByHand(HWND window, HandStep step);
 
 // --- file dialogs
 constexpr std::size_t kDialogNameSize = 4096;  // Open File and Add File

@@ -30,17 +30,22 @@ struct ProgramState {
   // that is not one; a copied record is made a ring again by the reset.
   ListHeader FileList{TailSentinel(&FileList), nullptr, HeadSentinel(&FileList)};
   FileEntry* CurrentEntry = nullptr;  // entry the next step reads; null = none
+  FileEntry* ShownEntry = nullptr;    // entry read last, whether or not it loaded; null = none
   int Running = 0;                    // 1 while the show runs
   int PassCount = 0;                  // passes completed since Run
   int Repetitions = 1;                // passes to play; -1 = unlimited
   int Delay = 5;                      // seconds from the end of a drawing to the next step
   int Direction = +1;                 // +1 forward, -1 backward
   int FilterIndex = 1;                // shared by the Open File and Add File dialogs
+  bool AddsRecursively = false;       // -R: a directory adds the pictures below it too
 
   // The window's drawing records.
   ViewState View{};
   ViewSettings Settings{};
   RenderRecord* RenderContext = nullptr;
+
+  bool FullScreen = false;  // the window covers the screen; fitting waits until it leaves
+  int WheelTurn = 0;        // the wheel's turn not yet a whole step
 
   // The picture size divided by the scale that the window was last fitted to.
   int LastFittedWidth = 0;

@@ -2,11 +2,11 @@
 //
 //   the window        class registration and creation
 //   fitting           the window sized to the picture divided by the scale
-//   command table     {id, run, replacesPicture} for every menu command
+//   command table     {id, run, replacesPicture, keys, characters} for every command
 //   drawing guard     messages that arrive while a drawing runs
 //   palette messages  realising the window palette
-//   drops             files dropped on the window
-//   the procedure     creation, destruction, size, paint, keys, mouse, timer
+//   drops             files dropped on the window, and names a second start hands over
+//   the procedure     creation, destruction, size, paint, keys, mouse, wheel, timer
 #include "viewer/window.h"
 
 #include <algorithm>
@@ -14,6 +14,8 @@
 #include <climits>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <string>
 
 #include "exec/memory.h"
 #include "exec/report.h"
@@ -31,6 +33,7 @@
 #include "viewer/file_list.h"
 #include "viewer/identifiers.h"
 #include "viewer/show.h"
+#include "viewer/startup.h"
 #include "viewer/state.h"
 
 // --- the window
@@ -73,7 +76,7 @@ void ReducedPictureSize(int* width, int* height) {
 }
 
 void CheckWindowFit(HWND window) {
-  if (CurrentPicture == nullptr) return;
+  if (CurrentPicture == nullptr || State.FullScreen) return;
   int width = 0;
   int height = 0;
   ReducedPictureSize(&width, &height);
@@ -82,7 +85,30 @@ void CheckWindowFit(HWND window) {
   if (Width(client) != width || Height(client) != height) FitWindowToPicture(window);
 }
 
+namespace {
+
+RECT WorkArea() {
+  RECT area{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
+  return area;
+}
+
+// The window keeps its top-left corner unless that would carry it past the
+// work area; a window larger than the work area is held to it, so every
+// part of it can be seen and reached.
+void PlaceWithin(HWND window, const RECT& frame, int width, int height) {
+  RECT area = WorkArea();
+  width = std::min(width, Width(area));
+  height = std::min(height, Height(area));
+  int left = std::max(std::min<int>(frame.left, area.right - width), area.left);
+  int top = std::max(std::min<int>(frame.top, area.bottom - height), area.top);
+  SetWindowPos(window, nullptr, left, top, width, height, kFitFlags);
+}
+
+}  // namespace
+
 void FitWindowToPicture(HWND window) {
+  if (State.FullScreen) return;
   int width = 0;
   int height = 0;
   ReducedPictureSize(&width, &height);
@@ -95,7 +121,7 @@ void FitWindowToPicture(HWND window) {
   int frameWidth = std::max(width + 2 * GetSystemMetrics(SM_CXBORDER), GetSystemMetrics(SM_CXMIN));
   int frameHeight = height + GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYBORDER) +
                     GetSystemMetrics(SM_CYMENU);
-  SetWindowPos(window, nullptr, frame.left, frame.top, frameWidth, frameHeight, kFitFlags);
+  PlaceWithin(window, frame, frameWidth, frameHeight);
 
   // The menu bar may take more or less room than one line.
   RECT client{};
@@ -103,7 +129,7 @@ void FitWindowToPicture(HWND window) {
   GetClientRect(window, &client);
   if (Height(client) == height) return;
   frameHeight = Height(frame) - Height(client) + height;
-  SetWindowPos(window, nullptr, frame.left, frame.top, frameWidth, frameHeight, kFitFlags);
+  PlaceWithin(window, frame, frameWidth, frameHeight);
 }
 
 // --- command table
@@ -207,17 +233,70 @@ LRESULT About(HWND window) {
   return 0;
 }
 
+template <HandStep step>
+LRESULT StepTo(HWND window) {
+  StepByHand(window, step);
+  return 0;
+}
+
+// The scales of Window Options, 1 (full size) to 4; the picture shown is
+// fitted and drawn again at once.
+void ChangeScale(HWND window, int scale) {
+  scale = std::clamp(scale, 1, 4);
+  if (scale == Scale) return;
+  Scale = scale;
+  if (CurrentPicture == nullptr) return;
+  CheckWindowFit(window);
+  PostMessageA(window, ShowPictureMessage, 0, 0);
+}
+
+LRESULT Larger(HWND window) {
+  ChangeScale(window, Scale - 1);
+  return 0;
+}
+
+LRESULT Smaller(HWND window) {
+  ChangeScale(window, Scale + 1);
+  return 0;
+}
+
+// The picture at the top left of the whole screen, without frame or menu
+// bar; leaving gives the window its place back, fitted to the picture shown
+// now. Either way it is drawn again on the new client.
+LRESULT FullScreen(HWND window) {
+  bool on = !State.FullScreen;
+  State.FullScreen = on;
+  State.View.FullScreen = on;
+  if (!SetWindowFullScreen(window, on ? TRUE : FALSE)) {
+    State.FullScreen = State.View.FullScreen = !on;
+    return 0;
+  }
+  if (!on) {
+    State.LastFittedWidth = State.LastFittedHeight = -1;
+    CheckWindowFit(window);
+  }
+  PostMessageA(window, ShowPictureMessage, 0, 0);
+  return 0;
+}
+
+// Escape leaves full screen first, and quits from the window.
+LRESULT Leave(HWND window) { return State.FullScreen ? FullScreen(window) : Exit(window); }
+
 // A command that frees or replaces the picture, the off-screen bitmap or the
-// palette under a running drawing waits for that drawing to end.
+// palette under a running drawing waits for that drawing to end. Keys run
+// commands too: virtual keys as they go down, characters as typed (so shift
+// and the keyboard's layout count).
 struct CommandEntry {
   int id;
   LRESULT (*run)(HWND window);
   bool replacesPicture;
+  std::array<UINT, 3> keys = {};
+  const char* characters = "";
 };
 
-constexpr CommandEntry kCommands[] = {
+const CommandEntry kCommands[] = {
     {CmdOpen, Open, true},
-    {CmdExit, Exit, false},
+    {CmdExit, Exit, false, {}, "q"},
     {CmdAdd, Add, false},
     {CmdList, List, false},
     {CmdClear, Clear, false},
@@ -230,12 +309,36 @@ constexpr CommandEntry kCommands[] = {
     {CmdInformation, Information, false},
     {CmdIndex, Index, false},
     {CmdAbout, About, false},
+    {CmdNext, StepTo<HandStep::Next>, true, {VK_RIGHT, VK_NEXT}, "n"},
+    {CmdPrevious, StepTo<HandStep::Previous>, true, {VK_LEFT, VK_PRIOR, VK_BACK}, "p"},
+    {CmdFirst, StepTo<HandStep::First>, true, {VK_HOME}},
+    {CmdLast, StepTo<HandStep::Last>, true, {VK_END}},
+    {CmdLarger, Larger, true, {}, "+"},
+    {CmdSmaller, Smaller, true, {}, "-"},
+    {CmdFullScreen, FullScreen, true, {VK_F11}, "f"},
+    {CmdLeave, Leave, true, {VK_ESCAPE}},
 };
 
 const CommandEntry* FindCommand(int id) {
   for (const CommandEntry& command : kCommands)
     if (command.id == id) return &command;
   return nullptr;
+}
+
+// The command of a key going down; 0 for none.
+int CommandOfKey(WPARAM key) {
+  for (const CommandEntry& command : kCommands)
+    for (UINT bound : command.keys)
+      if (bound != 0 && bound == key) return command.id;
+  return 0;
+}
+
+// The command of a typed character; 0 for none.
+int CommandOfCharacter(WPARAM character) {
+  if (character == 0 || character > 0x7F) return 0;
+  for (const CommandEntry& command : kCommands)
+    if (std::strchr(command.characters, static_cast<int>(character)) != nullptr) return command.id;
+  return 0;
 }
 
 // Unknown identifiers do nothing. The command's result.
@@ -391,6 +494,36 @@ void AddDroppedFiles(HWND window, HDROP drop) {
   UpdateMenus(window);
 }
 
+// The names a second start handed over join the list as dropped names do,
+// and a show that is not running starts from the first of them. The data
+// is valid only while the message is handled, so the names are added at
+// once; the show's first step waits for a running drawing as Continue does.
+LRESULT TakeHandedNames(HWND window, const COPYDATASTRUCT* data) {
+  if (data == nullptr || data->dwData != kHandedNamesTag || data->lpData == nullptr) return 0;
+  const char* at = static_cast<const char*>(data->lpData);
+  const char* end = at + data->cbData;
+  FileEntry* last = LastEntry();
+  while (at < end) {
+    std::size_t length = strnlen(at, static_cast<std::size_t>(end - at));
+    std::string name(at, length);
+    at += length + 1;
+    if (name.empty()) continue;
+    if (name.size() >= static_cast<std::size_t>(kWorkNameSize)) {
+      ShowError(window, kNameTooLong);
+      break;
+    }
+    if (!AddName(window, name.c_str())) break;
+  }
+  UpdateMenus(window);
+  FileEntry* first = last != nullptr ? NextEntry(last) : FirstEntry();
+  if (!State.Running && first != nullptr) {
+    State.CurrentEntry = first;
+    State.PassCount = 0;
+    PostMessageA(window, WM_COMMAND, CmdContinue, 0);
+  }
+  return 1;
+}
+
 }  // namespace
 
 // --- the procedure
@@ -470,6 +603,38 @@ void Tick(HWND window) {
   if (State.Running) StepShow(window);
 }
 
+// Through the procedure, so a command that replaces the picture waits for a
+// running drawing as a menu command does.
+LRESULT RunBoundCommand(HWND window, int id) {
+  if (id == 0) return 0;
+  return MainWindowProcedure(window, WM_COMMAND, static_cast<WPARAM>(id), 0);
+}
+
+// The space key stops a drawing, as it always has; other characters may
+// run a command.
+void Character(HWND window, WPARAM character) {
+  if (character == ' ') {
+    OutputAbort = 1;
+    return;
+  }
+  RunBoundCommand(window, CommandOfCharacter(character));
+}
+
+// Turning the wheel away from the user (up) goes back a picture, towards
+// the user (down) goes on, one picture per notch; a finer wheel adds up its
+// turns to whole notches.
+void Wheel(HWND window, WPARAM wParam) {
+  State.WheelTurn += GET_WHEEL_DELTA_WPARAM(wParam);
+  while (State.WheelTurn >= WHEEL_DELTA) {
+    State.WheelTurn -= WHEEL_DELTA;
+    RunBoundCommand(window, CmdPrevious);
+  }
+  while (State.WheelTurn <= -WHEEL_DELTA) {
+    State.WheelTurn += WHEEL_DELTA;
+    RunBoundCommand(window, CmdNext);
+  }
+}
+
 }  // namespace
 
 LRESULT MainWindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -487,7 +652,14 @@ LRESULT MainWindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lPa
       Paint(window);
       return 0;
     case WM_CHAR:
-      if (wParam == ' ') OutputAbort = 1;
+      Character(window, wParam);
+      return 0;
+    case WM_KEYDOWN:
+      if (CommandOfKey(wParam) == 0) return DefWindowProcA(window, message, wParam, lParam);
+      RunBoundCommand(window, CommandOfKey(wParam));
+      return 0;
+    case WM_MOUSEWHEEL:
+      Wheel(window, wParam);
       return 0;
     case WM_COMMAND:
       return RunCommand(window, CommandId(wParam));
@@ -503,6 +675,8 @@ LRESULT MainWindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     case WM_DROPFILES:
       AddDroppedFiles(window, reinterpret_cast<HDROP>(wParam));
       return 0;
+    case WM_COPYDATA:
+      return TakeHandedNames(window, reinterpret_cast<const COPYDATASTRUCT*>(lParam));
     case WM_PALETTECHANGED:
       if (reinterpret_cast<HWND>(wParam) == window) return 0;
       return RealizeWindowPalette(window);

@@ -5,10 +5,10 @@
 #include "platform/core/file_dialogs.h"
 #include "platform/core/focus.h"
 #include "platform/core/menus.h"
+#include "platform/core/ui.h"
 #include "platform/core/message_queue.h"
 #include "platform/core/window_surface.h"
 #include "platform/core/window_table.h"
-#include "platform/headless/headless_ui.h"
 
 namespace platform::detail {
 
@@ -35,7 +35,6 @@ void ResetWindowCore() {
   ResetClasses();
   ResetFileDialogs();
   ResetScreenInput();
-  ResetHeadless();
 }
 
 }  // namespace platform::detail

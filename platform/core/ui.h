@@ -1,6 +1,8 @@
 // The seam between the window core and a backend: what the core tells the
-// screen, and the waiting and modal UI that only a backend can do. The
-// headless backend is the default; the desktop backend replaces it at start.
+// screen, and the waiting and modal UI that only a backend can do. Until a
+// backend is set, the null Ui stands in: a virtual clock that jumps to the
+// next timer, a 1024 x 768 screen, and boxes and file dialogs answered as a
+// user who wants nothing to happen would answer them.
 #pragma once
 
 #include <cstdint>
@@ -74,8 +76,11 @@ class Ui {
 };
 
 Ui& CurrentUi();
-// Null puts the headless backend back.
+// Null puts the null Ui back.
 void SetUi(Ui* ui);
-Ui& HeadlessUi();
+Ui& NullUi();
+// The answer that changes nothing: OK for an OK box, No for Yes/No, Cancel
+// where there is a Cancel button.
+int SafeMessageBoxAnswer(UINT style);
 
 }  // namespace platform::detail

@@ -10,17 +10,6 @@
 namespace platform::detail {
 namespace {
 
-// The answer a user who wants nothing to happen would give.
-int SafeAnswer(UINT style) {
-  switch (style & MB_TYPEMASK) {
-    case MB_OKCANCEL:
-    case MB_RETRYCANCEL:
-    case MB_YESNOCANCEL: return IDCANCEL;
-    case MB_YESNO: return IDNO;
-    default: return IDOK;
-  }
-}
-
 bool RunIdleAction() {
   HeadlessState& state = Headless();
   if (state.idleActions.empty()) return false;
@@ -78,7 +67,7 @@ class HeadlessUiImpl : public Ui {
 
   int RunMessageBox(HWND owner, const std::string& text, const std::string& caption, UINT style) override {
     HeadlessState& state = Headless();
-    ScriptedBox scripted{SafeAnswer(style), 0};
+    ScriptedBox scripted{SafeMessageBoxAnswer(style), 0};
     if (!state.boxAnswers.empty()) {
       scripted = state.boxAnswers.front();
       state.boxAnswers.pop_front();
@@ -126,3 +115,7 @@ Ui& HeadlessUi() {
 void ResetHeadless() { Headless() = HeadlessState{}; }
 
 }  // namespace platform::detail
+
+// A program linked with the headless backend runs on it from the start:
+// the library's users are told to keep this symbol, which keeps the file.
+extern "C" const bool orvo_headless_backend = (platform::detail::SetUi(&platform::detail::HeadlessUi()), true);

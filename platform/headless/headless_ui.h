@@ -38,5 +38,6 @@ struct HeadlessState {
 
 HeadlessState& Headless();
 void ResetHeadless();
+Ui& HeadlessUi();
 
 }  // namespace platform::detail

@@ -3,7 +3,7 @@
 namespace platform {
 namespace {
 
-using testing::AllocKind;
+using AllocKind = detail::AllocationKind;
 
 struct FaultPlan {
   AllocKind kind = AllocKind::Any;
@@ -25,31 +25,24 @@ bool Matches(AllocKind planned, AllocKind actual) {
 
 }  // namespace
 
-namespace testing {
 
-void FailAllocation(AllocKind kind, int nth, bool every) {
-  plan = FaultPlan{kind, nth > 0 ? nth : 0, every, false};
-}
+namespace detail {
 
-void StopFailingAllocations() { plan = FaultPlan{}; }
+void PlanAllocationFailure(AllocKind kind, int nth, bool every) { plan = FaultPlan{kind, nth > 0 ? nth : 0, every, false}; }
 
-int AllocationCount(AllocKind kind) {
+void PlanFreeFailure() { failNextFree = true; }
+
+int AllocationsCounted(AllocKind kind) {
   if (kind == AllocKind::Any) return allocations[0] + allocations[1];
   return allocations[Index(kind)];
 }
 
-void ResetAllocationCounts() { allocations[0] = allocations[1] = 0; }
+void ResetAllocationCounting() { allocations[0] = allocations[1] = 0; }
 
-int LiveBlocks(AllocKind kind) {
+int LiveBlocksCounted(AllocKind kind) {
   if (kind == AllocKind::Any) return live[0] + live[1];
   return live[Index(kind)];
 }
-
-void FailNextFree() { failNextFree = true; }
-
-}  // namespace testing
-
-namespace detail {
 
 bool AllocationShouldFail(AllocKind kind) {
   ++allocations[Index(kind)];

@@ -8,7 +8,7 @@
 
 namespace {
 
-using platform::testing::AllocKind;
+using AllocKind = platform::detail::AllocationKind;
 namespace detail = platform::detail;
 
 // Larger requests are refused outright: no picture or list needs them, and a

@@ -18,7 +18,7 @@
 
 #include "platform/kernel.h"
 #include "platform/kernel/ascii_case.h"
-#include "platform/testing.h"
+#include "platform/kernel/allocation_faults.h"
 
 namespace {
 
@@ -223,9 +223,9 @@ void EditLines(std::vector<std::string>& lines, LPCSTR section, LPCSTR key, LPCS
 
 }  // namespace
 
-namespace platform::testing {
-void FailProfileWrites(int n) { failingWrites = n; }
-}  // namespace platform::testing
+namespace platform::detail {
+void PlanProfileWriteFailures(int n) { failingWrites = n; }
+}  // namespace platform::detail
 
 DWORD GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR out, DWORD outSize,
                                LPCSTR fileName) {

@@ -39,7 +39,7 @@ TEST_F(BlockTest, OneTransformPerPrimitive) {
   DxfBuilder blocks;
   blocks.Block("F")
       .Entity("3DFACE").Point(10, 0, 0, 0).Point(11, 1, 0, 0).Point(12, 1, 1, 0).Point(13, 0, 1, 1)
-      .Polyline(0, {{0, 0, 0}, {1, 1, 1}})  // open: nothing, no transform
+      .Polyline(0, {{0, 0, 0}, {1, 1, 1}})  // open: one line
       .Entity("INSERT").Group(2, "F")       // not expanded inside a block
       .Entity("CIRCLE").Group(40, 1.0)
       .EndBlock();
@@ -49,7 +49,8 @@ TEST_F(BlockTest, OneTransformPerPrimitive) {
   EXPECT_EQ(Count(zsc, "C_POLYGON\nDUP\n"), 1);
   EXPECT_EQ(Count(zsc, "M_ROTATE\nDUP\n"), 1);
   EXPECT_EQ(Count(zsc, "C_ELLIPSE\nDUP\n"), 1);
-  EXPECT_EQ(Count(zsc, "M_ROTATE"), 3);
+  EXPECT_EQ(Count(zsc, "C_LINE\nDUP\n"), 1);
+  EXPECT_EQ(Count(zsc, "M_ROTATE"), 4);
   EXPECT_EQ(Count(zsc, "DROP"), 0);
   EXPECT_TRUE(SawStatus("*** BLOCK: UNKNOWN ENTITY: INSERT\n"));
 }

@@ -31,6 +31,7 @@ class ConversionTest : public ::testing::Test {
   std::string Convert(const std::string& dxf, const char* scale = "1") {
     std::string zsc;
     status_.clear();
+    progress_.clear();  // what an earlier conversion showed proves nothing
     result_ = ConvertBuffer(dxf, &zsc, scale);
     return zsc;
   }

@@ -1,8 +1,12 @@
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
+#include <future>
 #include <string>
+#include <thread>
 
 #include "tests/dxf/conversion_fixture.h"
 #include "tests/dxf/temp_dir.h"
@@ -103,6 +107,85 @@ TEST_F(ConvertFileTest, FailedWriteIsReported) {
 TEST_F(ConvertFileTest, DevicesAreWrittenInPlace) {
   EXPECT_EQ(Run(dir_.Write("in.dxf", kLines), "/dev/null"), 0);
   EXPECT_EQ(progress_, "2 primitives converted");
+}
+
+
+// A line longer than any drawing needs fails the conversion with its
+// number, wherever it stands; what the output held stays.
+TEST_F(ConvertFileTest, OverlongLineFailsAndKeepsTheOldOutput) {
+  const std::string two(2 * 1024 * 1024, 'x');
+  const std::string entities = "  0\nSECTION\n  2\nENTITIES\n";
+  const std::string line = "  0\nLINE\n 10\n1\n 20\n2\n 30\n3\n";
+  struct Case {
+    const char* what;
+    std::string drawing;
+    int line;
+  };
+  const Case cases[] = {
+      {"before_the_section", "999\n" + two + "\n" + entities + line + "  0\nENDSEC\n", 2},
+      {"as_a_layer_name", entities + line + "  0\nLINE\n  8\n" + two + "\n  0\nENDSEC\n", 16},
+      {"without_any_line_feed", two, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string out = dir_.Write("out.zsc", "old script\n");
+    EXPECT_EQ(Run(dir_.Write("in.dxf", c.drawing), out), -1);
+    EXPECT_EQ(LastStatus(), "line " + std::to_string(c.line) + " is longer than 1 MB: not a drawing");
+    EXPECT_EQ(TempDir::Read(out), "old script\n");
+    EXPECT_EQ(progress_.find("converted"), std::string::npos) << progress_;
+  }
+}
+
+// A pipe (a shell's, or a named FIFO with its writer) is read through a
+// copy, so blocks can still be searched from the start.
+TEST_F(ConvertFileTest, PipesAreReadThroughACopy) {
+  const std::string drawing =
+      Drawing(DxfBuilder().Block("B").Entity("LINE").Point(10, 1, 2, 3).Point(11, 4, 5, 6).EndBlock(),
+              DxfBuilder().Entity("INSERT").Group(2, "B").Point(10, 5, 0, 0));
+  const std::string expected = dir_.File("expected.zsc");
+  ASSERT_EQ(Run(dir_.Write("in.dxf", drawing), expected), 0);
+
+  int ends[2];
+  ASSERT_EQ(::pipe(ends), 0);
+  std::thread writer([&] {
+    EXPECT_EQ(::write(ends[1], drawing.data(), drawing.size()), static_cast<ssize_t>(drawing.size()));
+    ::close(ends[1]);
+  });
+  const std::string out = dir_.File("from-pipe.zsc");
+  EXPECT_EQ(Run("/dev/fd/" + std::to_string(ends[0]), out), 0);
+  writer.join();
+  ::close(ends[0]);
+  EXPECT_EQ(TempDir::Read(out), TempDir::Read(expected));
+
+  const std::string fifo = dir_.File("drawing.fifo");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  std::thread fifoWriter([&] { std::ofstream(fifo, std::ios::binary) << drawing; });
+  const std::string fromFifo = dir_.File("from-fifo.zsc");
+  EXPECT_EQ(Run(fifo, fromFifo), 0);
+  fifoWriter.join();
+  EXPECT_EQ(TempDir::Read(fromFifo), TempDir::Read(expected));
+}
+
+// Nothing waits for ever: a FIFO nobody writes to is refused after a
+// moment, and an endless stream without line feeds ends at the line limit.
+TEST_F(ConvertFileTest, StreamsThatNeverEndAreNotWaitedFor) {
+  const std::string fifo = dir_.File("silent.fifo");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::string out = dir_.Write("out.zsc", "old\n");
+  auto conversion = std::async(std::launch::async, [&] { return Run(fifo, out); });
+  if (conversion.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+    const int release = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+    if (release >= 0) ::close(release);
+    ADD_FAILURE() << "the conversion waited on a FIFO without a writer";
+  }
+  EXPECT_EQ(conversion.get(), -1);
+  EXPECT_EQ(LastStatus(), "can not open '" + fifo + "'\n");
+  EXPECT_EQ(TempDir::Read(out), "old\n");
+
+  if (::access("/dev/zero", R_OK) != 0) GTEST_SKIP() << "no /dev/zero";
+  EXPECT_EQ(Run("/dev/zero", out), -1);
+  EXPECT_EQ(LastStatus(), "line 1 is longer than 1 MB: not a drawing");
+  EXPECT_EQ(TempDir::Read(out), "old\n");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // the test timeout.
 #include <filesystem>
 #include <map>
+#include <regex>
 #include <string>
 
 #include "tests/dxf/conversion_fixture.h"
@@ -25,7 +26,9 @@ TEST_F(CorpusTest, EveryDrawingConverts) {
       {"3dface.dxf", {{"C_POLYGON", 3}}},  // a triangle and a split quad
       {"solid-vertex-ordering.dxf", {{"C_POLYGON", 2}}},
       {"3d.dxf", {{"C_TRISET", 1}, {"C_CYLINDER", 1}}},
-      {"POLI-ALL210_12.DXF", {{"C_POLYHEDRON", 10}, {"C_POLYGON", 2}}},  // two closed ones have 2 vertices
+      // Two closed polylines of 2 bulged vertices are round; the open ones are lines and arcs.
+      {"POLI-ALL210_12.DXF", {{"C_POLYHEDRON", 12}, {"C_POLYGON", 2}, {"C_LINE", 26}, {"C_ELLIPSE", 13}}},
+      {"recover01.dxf", {{"C_LINE", 1441}}},  // in three ENTITIES sections
       {"R12_with_trash_beyond_EOF.dxf", {{"C_ELLIPSE", 1}}},
   };
   TempDir dir;
@@ -39,7 +42,11 @@ TEST_F(CorpusTest, EveryDrawingConverts) {
     const std::string zsc = Convert(TempDir::Read(entry.path().string()));
     ASSERT_TRUE(result_ == 0 || LastStatus() == "No ENTITIES section found");
     for (const std::string& s : status_) EXPECT_LE(s.size(), 99u);
-    EXPECT_NE(progress_, "");
+    // The final count, not a running one left over from the loop.
+    if (result_ == 0)
+      EXPECT_TRUE(std::regex_match(progress_, std::regex("[0-9]+ primitives converted"))) << progress_;
+    else
+      EXPECT_EQ(progress_, "");
 
     const std::string out = dir.File("out.zsc");
     EXPECT_EQ(ConvertFile(entry.path().c_str(), out.c_str(), "1"), result_);

@@ -44,21 +44,48 @@ TEST_F(PolylineTest, ThicknessGivesPolyhedron) {
   EXPECT_NE(zsc.find("C_POLYHEDRON\n\n"), std::string::npos);
 }
 
-TEST_F(PolylineTest, OpenPolylineWritesNothingButCounts) {
-  EXPECT_EQ(Convert(Drawing(Square(0).Entity("LINE"))).find("C_POLYGON"), std::string::npos);
+// An open polyline is one line per segment, in 2D in its own plane and in
+// 3D as the vertices stand.
+TEST_F(PolylineTest, OpenPolylineWritesOneLinePerSegment) {
+  const std::string zsc = WithoutNegativeZeros(Convert(Drawing(Square(0).Entity("LINE"))));
+  EXPECT_EQ(Count(zsc, "C_LINE\nDROP\n"), 4);  // three segments and the LINE
+  EXPECT_NE(zsc.find("0 0 0 ( p0 )\n1 0 0 ( p1 )\n"), std::string::npos);
+  EXPECT_NE(zsc.find("1 1 0 ( p0 )\n0 1 0 ( p1 )\n"), std::string::npos);
   EXPECT_EQ(progress_, "2 primitives converted");
-  EXPECT_EQ(Convert(Drawing(Square(8))).find("C_POLYGON"), std::string::npos);
+  const std::string three = Convert(Drawing(DxfBuilder().Polyline(8, {{0, 0, 0, 32}, {1, 0, 5, 32}, {1, 1, 7, 32}})));
+  EXPECT_EQ(Count(three, "C_LINE\n"), 2);
+  EXPECT_NE(three.find("1 0 5 ( p0 )\n1 1 7 ( p1 )\n"), std::string::npos);
   EXPECT_TRUE(SawStatus("\t3D-polyline\n"));
+  // One vertex is no segment.
+  EXPECT_EQ(Convert(Drawing(DxfBuilder().Polyline(0, {{0, 0, 0}}))), "");
+  // A mirrored 2D polyline at elevation 5 lies in its own plane.
+  const std::string mirrored = WithoutNegativeZeros(Convert(Drawing(
+      DxfBuilder().Entity("POLYLINE").Group(66, 1).Group(70, 0).Point(10, 0, 0, 5).Point(210, 0, 0, -1)
+          .Entity("VERTEX").Point(10, 1, 0, 9).Entity("VERTEX").Point(10, 2, 3, 9).Entity("SEQEND"))));
+  EXPECT_EQ(mirrored.substr(0, 30), "-1 0 -5 ( p0 )\n-2 3 -5 ( p1 )\n");
 }
 
-TEST_F(PolylineTest, WithoutVerticesFollowFlagTheVerticesAreUnknownEntities) {
-  const std::string dxf = Drawing(DxfBuilder()
-                                      .Entity("POLYLINE").Group(70, 1)
-                                      .Entity("VERTEX").Point(10, 0, 0, 0)
-                                      .Entity("SEQEND"));
-  EXPECT_EQ(Convert(dxf), "");
-  EXPECT_TRUE(SawStatus("*** UNKNOWN ENTITY: VERTEX\n"));
-  EXPECT_EQ(progress_, "3 primitives converted");
+// Writers since R2000 leave group 66 out: the vertices that follow are the
+// polyline's all the same.
+TEST_F(PolylineTest, VerticesFollowWithoutGroup66) {
+  struct Case {
+    const char* what;
+    DxfBuilder head;
+  } cases[] = {
+      {"no group 66", DxfBuilder().Entity("POLYLINE").Group(70, 1)},
+      {"66 is 0", DxfBuilder().Entity("POLYLINE").Group(66, 0).Group(70, 1)},
+  };
+  const std::string expected = Convert(Drawing(Square(1)));
+  for (Case& c : cases) {
+    DxfBuilder b = c.head;
+    for (auto [x, y] : {std::pair{0, 0}, {1, 0}, {1, 1}, {0, 1}}) b.Entity("VERTEX").Group(8, "0").Point(10, x, y, 0);
+    b.Entity("SEQEND").Group(8, "0");
+    EXPECT_EQ(Convert(Drawing(b)), expected) << c.what;
+    EXPECT_EQ(progress_, "1 primitives converted") << c.what;
+  }
+  // Without vertices after it, a polyline is nothing, and the next entity is read.
+  EXPECT_EQ(Count(Convert(Drawing(DxfBuilder().Entity("POLYLINE").Group(70, 1).Entity("LINE"))), "C_LINE"), 1);
+  EXPECT_EQ(progress_, "2 primitives converted");
 }
 
 DxfBuilder Mesh(int flags, int m, int n, int vertices, int smooth = 0) {
@@ -123,15 +150,14 @@ TEST_F(PolylineTest, PolyfaceMeshCountsPointsAndFaces) {
   EXPECT_TRUE(SawStatus("p-line with 14 vertices\n"));
 }
 
-TEST_F(PolylineTest, BulgeIsReportedAndIgnored) {
+TEST_F(PolylineTest, SequenceEndGroupsAreShown) {
   const std::string dxf = Drawing(
       DxfBuilder().Entity("POLYLINE").Group(66, 1).Group(70, 1)
-          .Entity("VERTEX").Point(10, 0, 0, 0).Group(42, 0.5)
+          .Entity("VERTEX").Point(10, 0, 0, 0)
           .Entity("VERTEX").Point(10, 1, 0, 0)
           .Entity("VERTEX").Point(10, 1, 1, 0)
           .Entity("SEQEND").Group(8, "0"));
   const std::string zsc = Convert(dxf);
-  EXPECT_TRUE(SawStatus("*** Vertex: 42 0.500000\n"));
   EXPECT_TRUE(SawStatus("Scanned:   8\n"));
   EXPECT_TRUE(SawStatus("Scanned: 0\n"));
   EXPECT_NE(zsc.find("3 ( count )"), std::string::npos);

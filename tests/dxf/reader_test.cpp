@@ -132,15 +132,49 @@ class ReadLineTest : public ::testing::Test {
   std::string text_;
 };
 
-TEST_F(ReadLineTest, LinesAreReadWholeWhateverTheirLength) {
-  const std::string longLine(3 * 1024 * 1024 + 17, 'x');
-  Open("  1\n" + longLine + "\n 10\n1.5\n");
-  EXPECT_EQ(Next(), "  1");
-  EXPECT_EQ(Next(), longLine);
-  EXPECT_EQ(Next(), " 10");
-  EXPECT_EQ(Next(), "1.5");
-  EXPECT_EQ(Next(), "<end>");
-  EXPECT_EQ(Next(), "<end>");
+TEST_F(ReadLineTest, LinesAreReadWholeUpToTheLongestADrawingNeeds) {
+  for (std::size_t length : {std::size_t{300 * 1024 + 17}, kLongestLine - 1, kLongestLine}) {
+    SCOPED_TRACE(length);
+    const std::string longLine(length, 'x');
+    Open("  1\n" + longLine + "\n 10\n1.5\n");
+    EXPECT_EQ(Next(), "  1");
+    EXPECT_EQ(Next(), longLine);
+    EXPECT_EQ(Next(), " 10");
+    EXPECT_EQ(Next(), "1.5");
+    EXPECT_EQ(Next(), "<end>");
+    EXPECT_EQ(Next(), "<end>");
+    EXPECT_EQ(SourceFile.failure(), SourceStream::Failure::None);
+  }
+}
+
+// A line longer than any drawing needs ends the input there, for good, and
+// says which line it was; memory stays near the limit, not the line.
+TEST_F(ReadLineTest, LongerLineStopsReadingAndNamesItsNumber) {
+  const std::string two(2 * 1024 * 1024, 'x');
+  const std::string justOver(kLongestLine + 1, 'y');
+  struct Case {
+    const char* what;
+    std::string text;
+    int linesBefore;
+  };
+  const Case cases[] = {
+      {"two_megabytes", "  0\nSECTION\n" + two + "\n 10\n", 2},
+      {"no_line_feed_at_all", two, 0},
+      {"unterminated_at_the_end", "  0\nEOF\n" + two, 2},
+      {"one_byte_over", "  0\n" + justOver + "\n  0\n", 1},
+      {"carriage_return_counts", "  0\n" + std::string(kLongestLine, 'z') + "\r\n  0\n", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Open(c.text);
+    for (int i = 0; i < c.linesBefore; ++i) EXPECT_NE(Next(), "<end>");
+    EXPECT_EQ(Next(), "<end>");
+    EXPECT_EQ(SourceFile.failure(), SourceStream::Failure::LineTooLong);
+    EXPECT_EQ(SourceFile.FailureText(),
+              "line " + std::to_string(c.linesBefore + 1) + " is longer than 1 MB: not a drawing");
+    SourceFile.Seek(0);
+    EXPECT_EQ(Next(), "<end>");
+  }
 }
 
 TEST_F(ReadLineTest, CarriageReturnBeforeLineFeedIsDropped) {

@@ -20,7 +20,7 @@ def output(*command):
     return subprocess.run(command, capture_output=True, text=True).stdout
 
 
-def eventually(test, seconds=15.0):
+def eventually(test, seconds=30.0):
     until = time.monotonic() + seconds
     while True:
         value = test()

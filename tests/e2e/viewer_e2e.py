@@ -149,10 +149,10 @@ class Session:
     def path(self, name):
         return os.path.join(self.work, name)
 
-    def start(self, *arguments):
-        self.log = open(self.path("vistrel.log"), "w")
+    def start(self, *arguments, cwd=None):
+        self.log = open(self.path("vistrel.log"), "a")
         program = subprocess.Popen([self.vistrel, *arguments], env=self.environment, stdout=self.log,
-                                   stderr=subprocess.STDOUT)
+                                   stderr=subprocess.STDOUT, cwd=cwd)
         self.processes.append(program)
         return program
 
@@ -329,12 +329,13 @@ def check_space_stops_drawing(session):
     small = write_bmp(session.path("small.bmp"), 120, 80, lambda x, y: (0, 0, 0))
     large = write_striped_bmp(session.path("large.bmp"), 3000, 2400)
     session.start("--display=palette16", "-d1", small, large)
+    window = main_window(session, small)
+    menu = client_of(window, 80)
     window = main_window(session, large)  # the title changes just before the drawing starts
     keys(window, "space")
     time.sleep(2)
-    # The window is larger than the screen: look at the part the screen shows.
     left, top, _, _ = geometry(window)
-    top += client_of(window, 2400)
+    top += menu
     first = drawn_rows(Screenshot("root"), left, top, 900)
     time.sleep(2)
     second = drawn_rows(Screenshot("root"), left, top, 900)
@@ -344,6 +345,219 @@ def check_space_stops_drawing(session):
         raise Failure("the drawing went on after space: %d rows, then %d" % (first, second))
 
 
+def striped_colour(x, y):
+    """The colour write_striped_bmp gives column x (blue, green, red stored in that order)."""
+    return (((3 * x + 2) * 7) % 256, ((3 * x + 1) * 7) % 256, (3 * x * 7) % 256)
+
+
+def screen_size():
+    size = re.search(r"dimensions:\s+(\d+)x(\d+)", run("xdpyinfo"))
+    return int(size.group(1)), int(size.group(2))
+
+
+def check_larger_than_the_screen(session):
+    """A picture larger than the screen: the window stays on the screen, whole, and its client shows the
+    top-left part of the picture."""
+    small = write_bmp(session.path("small.bmp"), 120, 80, lambda x, y: (0, 0, 0))
+    large = write_striped_bmp(session.path("large.bmp"), 2000, 1500)
+    session.start("-d1", small, large)
+    window = main_window(session, small)
+    menu = client_of(window, 80)
+    window = main_window(session, large)
+    screen_width, screen_height = screen_size()
+
+    def on_screen():
+        left, top, width, height = geometry(window)
+        return left >= 0 and top >= 0 and left + width <= screen_width and top + height <= screen_height
+
+    if not eventually(on_screen, 5):
+        raise Failure("the window %s goes past the %dx%d screen" % (geometry(window), screen_width, screen_height))
+    _, _, width, height = geometry(window)
+    client_height = height - menu
+    if width < screen_width // 2 or client_height < screen_height // 2:
+        raise Failure("the window %dx%d does not use the screen" % (width, height))
+
+    def shows_top_left():
+        shot = Screenshot(window)
+        points = [(x, y) for x in (0, 1, 2, 333, width - 1) for y in (0, client_height // 2, client_height - 1)]
+        return all(shot.pixel(x, menu + y) == striped_colour(x, y) for x, y in points)
+
+    if not eventually(shows_top_left, 20):
+        raise Failure("the client does not show the top-left part of the picture")
+    time.sleep(1)
+    if not on_screen():
+        raise Failure("the window moved past the screen: %s" % (geometry(window),))
+
+
+def windows_named(name):
+    return run("xdotool", "search", "--name", "^" + re.escape(name) + "$").split()
+
+
+def message_boxes(main):
+    """The windows titled "Vistrel" other than the main window."""
+    return [window for window in windows_named("Vistrel") if window != main]
+
+
+def write_refused_tga(path):
+    """A TGA with an identification field, which the reader refuses: NULs in its header, and line feeds
+    enough that a list reading would make dozens of entries of it."""
+    with open(path, "wb") as out:
+        out.write(bytes((5, 0, 2)) + bytes(15) + b"ident" + b"line\n" * 60 + bytes(range(256)) * 8)
+    return path
+
+
+def check_refused_picture_one_box(session):
+    """A picture the readers refuse is one entry of the list: one "Cannot load file" box, then no other."""
+    refused = write_refused_tga(session.path("refused.tga"))
+    program = session.start("-d0", refused)
+    main = main_window(session, "Vistrel")
+    boxes = eventually(lambda: message_boxes(main), 10)
+    if len(boxes) != 1:
+        raise Failure("%d message boxes instead of one" % len(boxes))
+    keys(boxes[0], "Return")
+    if not eventually(lambda: not message_boxes(main), 5):
+        raise Failure("the box did not go away when answered")
+    time.sleep(1.5)
+    if message_boxes(main):
+        raise Failure("another box followed the first: the file was read as a list")
+    if program.poll() is not None:
+        raise Failure("the program ended (status %d)" % program.returncode)
+
+
+def check_failed_start_status(session):
+    """An invalid option, a missing file or a list that cannot be read ends the start with a status that is not 0,
+    after the message box (when the desktop shows it) is answered."""
+    unreadable = session.path("missing.lst")
+    for arguments in (["--bogus"], ["-x"], [session.path("missing.bmp")], ["@" + unreadable],
+                      ["-d", "2", session.path("missing.bmp")]):
+        program = session.start(*arguments)
+        until = time.monotonic() + 10
+        while program.poll() is None and time.monotonic() < until:
+            for box in windows_named("Vistrel"):
+                keys(box, "Return")
+            time.sleep(0.1)
+        if program.poll() is None:
+            raise Failure("%s: the program did not end" % " ".join(arguments))
+        if program.returncode == 0:
+            raise Failure("%s: the failed start ended with status 0" % " ".join(arguments))
+
+
+def check_keys(session):
+    """The step keys show their entry at once, wrapping around the list; + and - change the scale and redraw;
+    q and Escape quit."""
+    colours = ((255, 0, 0), (0, 255, 0), (0, 0, 255))
+    names = [write_bmp(session.path("%d.bmp" % i), 480, 320, lambda x, y, c=colour: c)
+             for i, colour in enumerate(colours)]
+    program = session.start("-d30", *names)
+    main = main_window(session, names[0])
+    steps = (("Right", 1), ("Left", 0), ("End", 2), ("Home", 0), ("n", 1), ("p", 0), ("BackSpace", 2),
+             ("Right", 0), ("Next", 1), ("Prior", 0), ("wheel down", 1), ("wheel down", 2), ("wheel up", 1))
+    for key, entry in steps:
+        if key.startswith("wheel"):
+            left, top, width, height = geometry(main)
+            run("xdotool", "mousemove", str(left + width // 2), str(top + height // 2))
+            run("xdotool", "click", "5" if key.endswith("down") else "4")
+        else:
+            keys(main, key)
+        if not eventually(lambda: window_name(main) == names[entry], 5):
+            raise Failure("%s showed %r, not %s" % (key, window_name(main), names[entry]))
+        if not eventually(lambda: shows_picture(main, 480, 320, lambda x, y: colours[entry], 23), 5):
+            raise Failure("after %s the window does not show %s" % (key, names[entry]))
+    for key, width in (("minus", 240), ("minus", 160), ("plus", 240), ("plus", 480)):
+        keys(main, key)
+        if not eventually(lambda: geometry(main)[2] == width, 5):
+            raise Failure("after %s the window is %d wide, not %d" % (key, geometry(main)[2], width))
+        height = 320 * width // 480
+        if not eventually(lambda: shows_picture(main, width, height, lambda x, y: colours[entry], 7), 5):
+            raise Failure("after %s the picture was not drawn again at the new scale" % key)
+    keys(main, "q")
+    if not eventually(lambda: program.poll() is not None, 5):
+        raise Failure("q did not quit")
+    program = session.start(*names)
+    main = main_window(session, names[0])
+    keys(main, "Escape")
+    if not eventually(lambda: program.poll() is not None, 5):
+        raise Failure("Escape did not quit")
+    if program.returncode != 0:
+        raise Failure("quitting ended with status %d" % program.returncode)
+
+
+def check_full_screen(session):
+    """f and F11 turn full screen on and off: the picture at the top left of the screen, the rest in the
+    window's colour; Escape leaves full screen first and quits only after."""
+    colour = (200, 30, 90)
+    picture = write_bmp(session.path("full.bmp"), 300, 200, lambda x, y: colour)
+    program = session.start("-d30", picture)
+    main = main_window(session, picture)
+    if not eventually(lambda: shows_picture(main, 300, 200, lambda x, y: colour, 13), 5):
+        raise Failure("the picture was not drawn")
+    fitted = geometry(main)[2:]
+    screen = screen_size()
+
+    def full_screen_shows_picture():
+        if geometry(main)[2:] != screen:
+            return False
+        shot = Screenshot("root")
+        inside = [shot.pixel(x, y) for x, y in ((0, 0), (299, 0), (0, 199), (299, 199), (150, 100))]
+        outside = [shot.pixel(x, y) for x, y in ((300, 0), (0, 200), (screen[0] - 1, screen[1] - 1))]
+        return all(p == colour for p in inside) and all(p == WHITE for p in outside)
+
+    for on, off in (("f", "F11"), ("F11", "f"), ("f", "Escape")):
+        keys(main, on)
+        if not eventually(full_screen_shows_picture, 5):
+            raise Failure("%s: the screen does not show the picture at its top left (window %s)"
+                          % (on, geometry(main)))
+        keys(main, off)
+        if not eventually(lambda: geometry(main)[2:] == fitted, 5):
+            raise Failure("%s: the window is %s, not back to %s" % (off, geometry(main)[2:], fitted))
+        if not eventually(lambda: shows_picture(main, 300, 200, lambda x, y: colour, 13), 5):
+            raise Failure("%s: the picture was not drawn again in the window" % off)
+        if program.poll() is not None:
+            raise Failure("%s ended the program" % off)
+    keys(main, "Escape")
+    if not eventually(lambda: program.poll() is not None, 5):
+        raise Failure("Escape out of full screen did not quit")
+
+
+def check_second_start(session):
+    """A second start while the first shows its empty window hands its pictures to the first, which shows
+    them as a show, and ends with status 0; so does a start from another directory with a relative name."""
+    colour = (30, 160, 220)
+    os.mkdir(session.path("pics"))
+    picture = write_bmp(session.path("pics/second.bmp"), 200, 150, lambda x, y: colour)
+    first = session.start("-d30")
+    main = main_window(session, "Vistrel")
+    second = session.start("second.bmp", cwd=session.path("pics"))
+    if not eventually(lambda: second.poll() is not None, 10):
+        raise Failure("the second start did not end")
+    if second.returncode != 0:
+        raise Failure("the second start ended with status %d" % second.returncode)
+    if not eventually(lambda: window_name(main) == picture, 5):
+        raise Failure("the first window shows %r, not the picture handed over" % window_name(main))
+    if not eventually(lambda: shows_picture(main, 200, 150, lambda x, y: colour, 9), 5):
+        raise Failure("the picture handed over was not drawn")
+    if len(windows_named(picture)) != 1 or first.poll() is not None:
+        raise Failure("not one window")
+
+
+def check_simultaneous_starts(session):
+    """Two starts at the same instant never make two windows: one ends, the other shows the window."""
+    for round in range(20):
+        pair = [session.start(), session.start()]
+        ended = eventually(lambda: [p for p in pair if p.poll() is not None], 10)
+        time.sleep(0.3)
+        windows = windows_named("Vistrel")
+        if len(ended) != 1 or len(windows) != 1:
+            raise Failure("round %d: %d windows, %d of the two starts ended" % (round, len(windows), len(ended)))
+        if ended[0].returncode != 0:
+            raise Failure("round %d: the second start ended with status %d" % (round, ended[0].returncode))
+        for program in pair:
+            if program.poll() is None:
+                program.kill()
+                program.wait()
+        eventually(lambda: not windows_named("Vistrel"), 5)
+
+
 CHECKS = {
     "first_picture": check_first_picture,
     "larger_than_the_first_window": check_larger_than_the_first_window,
@@ -351,6 +565,13 @@ CHECKS = {
     "information": check_information,
     "file_list": check_file_list,
     "space_stops_drawing": check_space_stops_drawing,
+    "refused_picture_one_box": check_refused_picture_one_box,
+    "failed_start_status": check_failed_start_status,
+    "keys": check_keys,
+    "larger_than_the_screen": check_larger_than_the_screen,
+    "full_screen": check_full_screen,
+    "second_start": check_second_start,
+    "simultaneous_starts": check_simultaneous_starts,
 }
 
 

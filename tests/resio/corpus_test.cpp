@@ -117,7 +117,7 @@ const CorpusCase kBmpSuite[] = {
     {"b/badrle4ter.bmp", "loads"},
     {"b/badwidth.bmp", ""},
     {"b/pal8badindex.bmp", "loads"},  // indices past the stored table show black
-    {"b/reallybig.bmp", ""},
+    {"b/reallybig.bmp", "resio/LOADIMG 160 2026"},  // beyond the pixel budget
     {"b/rgb16-880.bmp", "=rgb16-880.png"},
     {"b/rletopdown.bmp", ""},
     {"b/shortfile.bmp", ""},
@@ -275,7 +275,7 @@ TEST(IlbmSamples, UncompressedAndByteRun1CopiesAreTheSamePicture) {
 
 const CorpusCase kRefusedSamples[] = {
     {"ilbm/serenity/incorrect-cmap-size.iff", "resio/READPICT 346 2044"},
-    {"ilbm/serenity/incorrect-uncompressed-size.iff", "resio/READPICT 346 2044"},
+    {"ilbm/serenity/incorrect-uncompressed-size.iff", "resio/LOADIMG 160 2026"},  // claims 65535 x 65535
     {"ilbm/serenity/missing-body-chunk.iff", "resio/READPICT 346 2044"},
     {"ilbm/serenity/truncated-bmhd-chunk.iff", "resio/READPICT 346 2044"},
     {"ilbm/zigimg/sample-ilbm-4bit-compressed-atari.iff", "resio/READPICT 346 2044"},

@@ -64,7 +64,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // "FORM", any size, "ILBM": the IFF reader, whatever follows.
         RecognitionCase{"form_ilbm", Text("FORM\xff\xff\xff\xffILBMjunk"), {Place("resio/READPICT", 346, ErrBadStructure)}},
-        RecognitionCase{"form_other_type", Text("FORM\0\0\0\4PBM "), {kNoProbe}},
+        // Twelve bytes: the literal holds NULs, so its length is given.
+        RecognitionCase{"form_other_type", Text(std::string("FORM\0\0\0\x04" "8SVX", 12)), {kNoProbe}},
         // A failing BMP is never offered to the later readers.
         RecognitionCase{"bmp_bad_header", BmpWithHeaderSize(100), {Place("resio/LOADBMP", 547, ErrUnsupported)}},
         RecognitionCase{"pcx_version_1", PcxStart(1), {kNoProbe}},

@@ -1,11 +1,16 @@
 // Finding pictures along the texture directories, over real directory trees.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <future>
 #include <string>
 
+#include "exec/errors.h"
 #include "platform/testing.h"
 #include "resio/load_picture.h"
 #include "resio/path_lookup.h"
@@ -50,6 +55,7 @@ class TextureLookup : public ::testing::Test {
   ScratchDir dir;
   FileSearch search{};
   std::string name_;
+  std::int32_t status_ = 0;
 
  private:
   fs::path previous_;
@@ -136,6 +142,104 @@ TEST_F(TextureLookup, NoMemoryForAListingEndsTheLookupWithNothing) {
   EXPECT_EQ(Find("./textures;./textures", "stone.bmp"), "");
   pt::StopFailingAllocations();
   EXPECT_EQ(pt::LiveBlocks(pt::AllocKind::Any), 0);
+}
+
+// Each level holds two links to the next, so there are 2^18 paths to the
+// bottom; every directory must still be listed only once per lookup.
+TEST_F(TextureLookup, LinkTreeIsSearchedOnceForEachDirectory) {
+  namespace pt = platform::testing;
+  constexpr int kLevels = 18;
+  for (int level = 0; level < kLevels; ++level) {
+    std::string here = dir.MakeDir("levels/" + std::to_string(level));
+    std::string next = "../" + std::to_string(level + 1);
+    fs::create_directory_symlink(next, here + "/a");
+    fs::create_directory_symlink(next, here + "/b");
+  }
+  dir.MakeDir("levels/" + std::to_string(kLevels));
+  Put("levels/" + std::to_string(kLevels) + "/found.bmp");
+
+  pt::ResetAllocationCounts();
+  EXPECT_EQ(Find("./levels/0", "missing.bmp"), "");
+  // One listing's working memory per directory, nothing per path.
+  EXPECT_LE(pt::AllocationCount(pt::AllocKind::Local), kLevels + 2);
+  EXPECT_EQ(Find("./levels/0", "FOUND.BMP"), "./levels/0/a/a/a/a/a/a/a/a/a/a/a/a/a/a/a/a/a/a/found.bmp");
+  // The record of searched directories belongs to one lookup only.
+  EXPECT_EQ(Find("./levels/0;./levels/0", "found.bmp"), "./levels/0/a/a/a/a/a/a/a/a/a/a/a/a/a/a/a/a/a/a/found.bmp");
+}
+
+TEST_F(TextureLookup, EveryComponentMatchesWithoutRegardToCaseWhenNotWrittenSo) {
+  Put("textures/stone/marble.bmp");
+  Put("pics/sky.bmp");
+  Put("Both/exact.bmp");
+  Put("both/exact.bmp");
+  Put("Maps/STONE/granite.bmp");
+  Put("twice/Sand.bmp");
+  Put("twice/sand.bmp");
+  Put("twice/SAND.BMP");
+  struct Case {
+    const char* list;
+    const char* name;
+    const char* found;
+  };
+  const Case cases[] = {
+      {".\\Textures", "marble.bmp", "./textures/stone/marble.bmp"},
+      {"TEXTURES", "marble.bmp", "textures/stone/marble.bmp"},
+      {"none", "PICS\\SKY.BMP", "pics/sky.bmp"},
+      {"none", "Pics/Sky.bmp", "pics/sky.bmp"},
+      {"none", "./PICS/../PICS/sky.bmp", "./pics/../pics/sky.bmp"},
+      // Written so, it is taken so; of several variants the first in byte order.
+      {"none", "both/exact.bmp", "both/exact.bmp"},
+      {"none", "BOTH/exact.bmp", "Both/exact.bmp"},
+      {"maps\\stone", "GRANITE.bmp", "Maps/STONE/granite.bmp"},
+      {"twice", "sand.bmp", "twice/sand.bmp"},
+      {"twice", "sAnD.bmp", "twice/SAND.BMP"},
+      {"none", "pics/nothing/sky.bmp", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.list) + " " + c.name);
+    EXPECT_EQ(Find(c.list, c.name), c.found);
+  }
+}
+
+// A FIFO with no writer would hold open() for ever; a writer opened here
+// releases a lookup that waits, so that the test ends either way.
+TEST_F(TextureLookup, FifosAndDevicesAreRefusedWithoutWaiting) {
+  dir.MakeDir("textures");
+  ASSERT_EQ(mkfifo("textures/pipe.bmp", 0600), 0);
+  ASSERT_EQ(mkfifo("named.bmp", 0600), 0);
+  Put("more/pipe.bmp");
+  const std::pair<const char*, const char*> cases[] = {
+      {"named.bmp", ""}, {"textures/pipe.bmp", ""}, {"pipe.bmp", ""}, {"/dev/null", ""}};
+  for (const auto& [name, found] : cases) {
+    SCOPED_TRACE(name);
+    auto lookup = std::async(std::launch::async, [this, name = std::string(name)] { return Find("textures;more", name); });
+    if (lookup.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+      for (const char* fifo : {"named.bmp", "textures/pipe.bmp"}) {
+        int writer = open(fifo, O_WRONLY | O_NONBLOCK);
+        if (writer >= 0) close(writer);
+      }
+      ADD_FAILURE() << "the lookup waited on a FIFO";
+    }
+    EXPECT_EQ(lookup.get(), found);
+  }
+  char fifo[] = "named.bmp";
+  std::int32_t status = 0;
+  EXPECT_EQ(LoadPicture(fifo, &status), nullptr);
+  EXPECT_EQ(status, ErrCannotOpen);
+  EXPECT_EQ(ProbePicture("named.bmp"), 0);
+}
+
+TEST_F(TextureLookup, NamesOfAnyLengthOpenAsTheyStand) {
+  std::string deep;
+  for (int i = 0; i < 6; ++i) deep += std::string(60, static_cast<char>('a' + i)) + "/";
+  std::string name = deep + "stone.bmp";
+  ASSERT_GE(name.size(), 256u);
+  Put(name);
+  EXPECT_EQ(Find("none", name), name);
+  std::string absolute = dir.Join(name);
+  PicturePtr loaded(LoadPicture(absolute.data(), &status_));
+  EXPECT_NE(loaded, nullptr);
+  EXPECT_EQ(status_, 0);
 }
 
 TEST_F(TextureLookup, LoadPictureTakesTheListFromTheFamilySettings) {

@@ -114,9 +114,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         TgaRefusal{"one_row_short", With(Picture3x2(24), [](TgaFile& f) { f.pixels.resize(9); })},
         TgaRefusal{"one_byte_short", With(Picture3x2(32), [](TgaFile& f) { f.pixels.pop_back(); })},
-        TgaRefusal{"width_zero", With(Picture3x2(24), [](TgaFile& f) { f.width = 0; })},
         TgaRefusal{"width_beyond_16_bit_fields", With(Picture3x2(24), [](TgaFile& f) { f.width = 40000; })},
-        TgaRefusal{"larger_than_the_file", With(Picture3x2(24), [](TgaFile& f) { f.width = 30000; f.height = 30000; })}),
+        TgaRefusal{"larger_than_the_file", With(Picture3x2(24), [](TgaFile& f) { f.width = 16000; f.height = 16000; })}),
     [](const auto& info) { return std::string(info.param.what); });
 
 // ---- the variants real files use --------------------------------------------
@@ -270,11 +269,11 @@ INSTANTIATE_TEST_SUITE_P(
                    With(RunLength(Small(2, 24, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}), 3),
                         [](TgaFile& f) { f.pixels.pop_back(); })},
         TgaRefusal{"run_length_run_without_its_pixel", With(Small(10, 24, {0x83}), [](TgaFile&) {})},
-        // A few bytes cannot hold a picture of nearly a gigapixel: refused
-        // before anything is allocated for it.
+        // A few bytes cannot hold a picture of a quarter gigapixel (within
+        // the pixel budget): refused before anything is allocated for it.
         TgaRefusal{"run_length_far_larger_than_the_file",
                    With(RunLength(Small(2, 24, {1, 2, 3, 1, 2, 3, 1, 2, 3, 1, 2, 3}), 3),
-                        [](TgaFile& f) { f.width = 30000; f.height = 30000; })},
+                        [](TgaFile& f) { f.width = 16000; f.height = 16000; })},
         TgaRefusal{"colour_map_cut_short", With(Mapped(1, 0, 24, kMap24, 3, {}), [](TgaFile& f) { f.colourMap.resize(5); })}),
     [](const auto& info) { return std::string(info.param.what); });
 

@@ -55,6 +55,26 @@ DxfBuilder& DxfBuilder::Polyline(int flags, std::initializer_list<std::initializ
   return Entity("SEQEND").Group(8, "0");
 }
 
+DxfBuilder& DxfBuilder::LwPolyline(int flags, std::initializer_list<std::initializer_list<double>> vertices) {
+  Entity("LWPOLYLINE").Group(8, "0").Group(90, static_cast<int>(vertices.size())).Group(70, flags);
+  for (const auto& v : vertices) {
+    const double* c = v.begin();
+    Group(10, c[0]).Group(20, v.size() > 1 ? c[1] : 0.0);
+    if (v.size() > 2) Group(42, c[2]);
+  }
+  return *this;
+}
+
+DxfBuilder& DxfBuilder::BulgedPolyline(int flags, std::initializer_list<std::initializer_list<double>> vertices) {
+  Entity("POLYLINE").Group(8, "0").Group(66, 1).Group(70, flags);
+  for (const auto& v : vertices) {
+    const double* c = v.begin();
+    Entity("VERTEX").Group(8, "0").Group(10, c[0]).Group(20, v.size() > 1 ? c[1] : 0.0);
+    if (v.size() > 2) Group(42, c[2]);
+  }
+  return Entity("SEQEND").Group(8, "0");
+}
+
 DxfBuilder& DxfBuilder::Eof() { return Group(0, "EOF"); }
 
 DxfBuilder& DxfBuilder::Append(const DxfBuilder& other) {

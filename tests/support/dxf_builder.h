@@ -26,6 +26,10 @@ class DxfBuilder {
   DxfBuilder& EndBlock();  // 0 ENDBLK
   // A polyline (66 1 and 70 flags) with its VERTEX records and SEQEND.
   DxfBuilder& Polyline(int flags, std::initializer_list<std::initializer_list<double>> vertices);
+  // An LWPOLYLINE (90 count, 70 flags) of vertices {x, y} or {x, y, bulge}.
+  DxfBuilder& LwPolyline(int flags, std::initializer_list<std::initializer_list<double>> vertices);
+  // A POLYLINE of 2D vertices {x, y} or {x, y, bulge}.
+  DxfBuilder& BulgedPolyline(int flags, std::initializer_list<std::initializer_list<double>> vertices);
   DxfBuilder& Eof();  // 0 EOF
   DxfBuilder& Append(const DxfBuilder& other);
 

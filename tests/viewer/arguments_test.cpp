@@ -38,6 +38,19 @@ TEST_F(ArgumentsTest, OptionsSetScaleDelayAndRepetitions) {
   EXPECT_THAT(BoxTexts(), IsEmpty());
 }
 
+TEST_F(ArgumentsTest, CapitalRAloneMakesDirectoriesAddWhatIsBelowThemAndWithANumberCountsPasses) {
+  EXPECT_EQ(ParseArgument("-R"), 1);
+  EXPECT_TRUE(State.AddsRecursively);
+  EXPECT_EQ(State.Repetitions, 1);
+  ResetProgramState();
+  EXPECT_EQ(ParseArgument("-R4"), 1);
+  EXPECT_FALSE(State.AddsRecursively);
+  EXPECT_EQ(State.Repetitions, 4);
+  EXPECT_EQ(ParseArgument("-r"), 1);  // lower case alone stays a pass count of 0
+  EXPECT_FALSE(State.AddsRecursively);
+  EXPECT_EQ(State.Repetitions, 0);
+}
+
 TEST_F(ArgumentsTest, AnyOtherOptionIsInvalid) {
   for (const char* argument : {"-x", "-", "-5", "-0", "--unknown", "-?"}) {
     platform::testing::ClearMessageBoxes();

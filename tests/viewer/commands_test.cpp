@@ -66,7 +66,7 @@ TEST_F(CommandsTest, OpenOfAFileThatIsNoPictureKeepsTheLastDrawing) {
   ASSERT_NE(Start({picture}), nullptr);
   platform::testing::AnswerFileDialog({text});
   ASSERT_TRUE(Choose(CmdOpen));
-  EXPECT_THAT(BoxTexts(), ElementsAre(kCannotLoadFile));
+  EXPECT_THAT(BoxTexts(), ElementsAre(std::string(kCannotLoadFile) + "\n" + text));
   EXPECT_EQ(CurrentPicture, nullptr);
   EXPECT_EQ(Title(), picture);
   EXPECT_EQ(Pixel(0, 0), 0x090909u);

@@ -101,6 +101,20 @@ TEST_F(ReentryTest, ReplacingMessagesStopTheDrawingAndAreCarriedOutAfterIt) {
        },
        kWhite},  // the new client size has a new, white off-screen copy
       {"the space key", [](ReentryTest&) { PostMessageA(State.MainWindow, WM_CHAR, ' ', 0); }, 0},
+      {"the Right key",
+       [](ReentryTest& t) {
+         FreeAllEntries();
+         AddEntry(State.MainWindow, t.blue_.c_str());
+         PostMessageA(State.MainWindow, WM_KEYDOWN, VK_RIGHT, 0);
+       },
+       kBlue},
+      {"the wheel",
+       [](ReentryTest& t) {
+         FreeAllEntries();
+         AddEntry(State.MainWindow, t.blue_.c_str());
+         PostMessageA(State.MainWindow, WM_MOUSEWHEEL, static_cast<WPARAM>(static_cast<WORD>(-120)) << 16, 0);
+       },
+       kBlue},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -158,7 +158,8 @@ TEST_F(ShowTest, APictureThatFailsToLoadShowsItsMessageAndTheShowGoesOn) {
   Wait(1000);                              // the empty name fails too
   Wait(1000);
   EXPECT_EQ(Title(), c_);
-  EXPECT_THAT(BoxTexts(), ElementsAre(kCannotLoadFile, kCannotLoadFile));
+  // Each box names its file, the empty name as an empty line.
+  EXPECT_THAT(BoxTexts(), ElementsAre(std::string(kCannotLoadFile) + "\n" + broken, std::string(kCannotLoadFile) + "\n"));
   EXPECT_EQ(platform::testing::MessageBoxes()[0].owner, State.MainWindow);
   EXPECT_FALSE(State.Running);
 }

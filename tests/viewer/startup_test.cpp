@@ -1,8 +1,11 @@
 // Start-up: the command line, the empty window, the class and the window
 // with their Retry/Cancel boxes.
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "platform/testing.h"
+#include "resio/load_picture.h"
 #include "tests/viewer/window_fixture.h"
 #include "viewer/alerts.h"
 #include "viewer/file_list.h"
@@ -86,7 +89,7 @@ TEST_F(StartupTest, UnlimitedRepetitionsPlayUntilStop) {
 
 TEST_F(StartupTest, AnInvalidOptionEndsBeforeAnyWindowExists) {
   EXPECT_EQ(Start({"-x"}), nullptr);
-  EXPECT_EQ(ExitCode(), 0);
+  EXPECT_EQ(ExitCode(), kStartFailed);
   EXPECT_EQ(State.MainWindow, nullptr);
   ASSERT_THAT(BoxTexts(), ElementsAre(kInvalidOption));
   EXPECT_EQ(platform::testing::MessageBoxes()[0].caption, "Vistrel");
@@ -103,8 +106,39 @@ TEST_F(StartupTest, AScaleOptionAloneStartsEmptyAtThatScale) {
 TEST_F(StartupTest, ANameThatCannotBeReadEndsBeforeAnyWindowExists) {
   std::string picture = WritePicture("a.bmp", 2, 2);
   EXPECT_EQ(Start({picture, Path("unreadable.bmp")}), nullptr);
-  EXPECT_EQ(ExitCode(), 0);
+  EXPECT_EQ(ExitCode(), kStartFailed);
   EXPECT_THAT(BoxTexts(), ElementsAre(kCannotOpenScript));
+}
+
+TEST_F(StartupTest, APictureTheReadersRefuseGivesOneBoxNamingIt) {
+  // A TGA whose identification field the reader does not take: NULs in its header.
+  std::string refused = WriteFile("refused.tga", std::string("\x05\x00\x02\x00\x00\x00\x00\x00\x00\x00", 10) +
+                                                     std::string(40, '\n') + std::string(3000, 'x'));
+  ASSERT_NE(Start({"-d0", refused}), nullptr);
+  Wait(2000);
+  EXPECT_THAT(EntryNames(), ElementsAre(refused));
+  EXPECT_THAT(BoxTexts(), ElementsAre(std::string(kCannotLoadFile) + "\n" + refused));
+  EXPECT_FALSE(State.Running);
+}
+
+TEST_F(StartupTest, ADirectoryOnTheCommandLineStartsAShowOfItsPictures) {
+  std::filesystem::create_directories(Path("pics/sub"));
+  std::string a = WritePicture("pics/a.bmp", 2, 2);
+  std::string b = WritePicture("pics/sub/b.bmp", 2, 2);
+  struct Case {
+    std::vector<std::string> arguments;
+    std::vector<std::string> entries;
+  };
+  const Case cases[] = {
+      {{"-d30", Path("pics")}, {a}},
+      {{"-d30", "-R", Path("pics")}, {a, b}},
+  };
+  for (const Case& c : cases) {
+    ASSERT_NE(Start(c.arguments), nullptr);
+    EXPECT_EQ(EntryNames(), c.entries);
+    EXPECT_EQ(Title(), a);
+    StartOver();
+  }
 }
 
 TEST_F(StartupTest, APatternMatchingATextFileReadsItAsAList) {
@@ -124,7 +158,7 @@ TEST_F(StartupTest, APatternMatchingDirectoriesEndsAtTheFirstOne) {
 
 TEST_F(StartupTest, APatternWithoutMatchesEndsWithoutAMessage) {
   EXPECT_EQ(Start({Path("*.nothing")}), nullptr);
-  EXPECT_EQ(ExitCode(), 0);
+  EXPECT_EQ(ExitCode(), kStartFailed);
   EXPECT_THAT(BoxTexts(), IsEmpty());
 }
 
@@ -135,7 +169,7 @@ TEST_F(StartupTest, AClassThatCannotBeRegisteredIsRetriedUntilCancel) {
   ASSERT_NE(RegisterClassA(&taken), 0);
   platform::testing::AnswerMessageBoxes({IDRETRY, IDCANCEL});
   EXPECT_EQ(Start(), nullptr);
-  EXPECT_EQ(ExitCode(), 0);
+  EXPECT_EQ(ExitCode(), kStartFailed);
   EXPECT_THAT(BoxTexts(), ElementsAre(kRegisterClassFailed, kRegisterClassFailed));
   EXPECT_EQ(platform::testing::MessageBoxes()[0].style, UINT{MB_RETRYCANCEL | MB_ICONERROR});
   UnregisterClassA(kClassName, nullptr);
@@ -166,6 +200,7 @@ TEST_F(StartupTest, CancelAfterAFailedCreationEndsTheProgram) {
   platform::testing::FailAllocation(platform::testing::AllocKind::Local, 1, true);
   platform::testing::AnswerMessageBoxes({IDRETRY, IDCANCEL});
   EXPECT_EQ(Start(), nullptr);
+  EXPECT_EQ(ExitCode(), kStartFailed);
   EXPECT_THAT(BoxTexts(), ElementsAre(kWindowCreationFailed, kWindowCreationFailed));
   platform::testing::StopFailingAllocations();
 }

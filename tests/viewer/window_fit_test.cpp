@@ -5,6 +5,7 @@
 #include "platform/testing.h"
 #include "tests/support/bmp_builder.h"
 #include "tests/viewer/window_fixture.h"
+#include "viewer/file_list.h"
 #include "viewer/identifiers.h"
 #include "viewer/state.h"
 
@@ -28,6 +29,7 @@ TEST_F(WindowFitTest, TheClientAreaIsThePictureDividedByTheScaleTruncated) {
     SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " / " << c.scale);
     std::string picture = WritePicture(Option("p", c.scale) + ".bmp", c.width, c.height);
     if (State.MainWindow == nullptr) {
+      platform::testing::SetScreenSize(1600, 1200);  // room for the largest
       ASSERT_NE(Start(), nullptr);
     }
     Scale = c.scale;
@@ -40,6 +42,76 @@ TEST_F(WindowFitTest, TheClientAreaIsThePictureDividedByTheScaleTruncated) {
     EXPECT_EQ(State.Settings.ClientWidth, c.clientWidth);
     EXPECT_EQ(State.Settings.Display.Rows, c.clientHeight);
   }
+}
+
+// A picture larger than the screen: the window stops at the work area, the
+// client shows the top-left part of the picture, pixel for pixel at the
+// scale, and the off-screen copy is only as large as the client. Both the
+// row drawing and the palette display's bitmap path.
+TEST_F(WindowFitTest, AWindowNeverGrowsPastTheWorkAreaAndShowsThePictureFromItsTopLeft) {
+  struct Case {
+    const char* what;
+    platform::DisplayKind display;
+    int scale;
+  };
+  const Case cases[] = {
+      {"row drawing", platform::DisplayKind::TrueColor, 1},
+      {"row drawing at half size", platform::DisplayKind::TrueColor, 2},
+      {"palette bitmap", platform::DisplayKind::Palette256, 1},
+      {"palette bitmap at half size", platform::DisplayKind::Palette256, 2},
+  };
+  constexpr int kWidth = 2400, kHeight = 1600;
+  // Colour index (x / 8 + y / 8) % 64: a pattern whose place shows in every pixel.
+  auto index = [](int x, int y) { return static_cast<unsigned>((x / 8 + 3 * (y / 8)) % 64); };
+  fixtures::BmpFile bmp;
+  bmp.width = kWidth;
+  bmp.height = kHeight;
+  bmp.bitCount = 8;
+  for (int i = 0; i < 256; ++i)
+    bmp.palette.push_back({static_cast<std::uint8_t>(i * 4), static_cast<std::uint8_t>(255 - i * 4),
+                           static_cast<std::uint8_t>(i % 2 * 255)});
+  std::vector<std::vector<unsigned>> rows(kHeight, std::vector<unsigned>(kWidth));
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) rows[y][x] = index(x, y);
+  bmp.pixels = fixtures::BmpIndexedPixels(8, kWidth, rows);
+  std::string picture = WriteBytes("large.bmp", bmp.Build());
+  auto colour = [&](int x, int y) {
+    const fixtures::Rgb& c = bmp.palette[index(x, y)];
+    return (unsigned{c.r} << 16) | (unsigned{c.g} << 8) | c.b;
+  };
+  const RECT area{40, 30, 1000, 700};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    platform::SetDisplayKind(c.display);
+    platform::testing::SetWorkArea(area);
+    ASSERT_NE(Start({Option("-", c.scale), picture}), nullptr);
+    RECT frame{};
+    GetWindowRect(State.MainWindow, &frame);
+    EXPECT_GE(frame.left, area.left);
+    EXPECT_GE(frame.top, area.top);
+    EXPECT_LE(frame.right, area.right);
+    EXPECT_LE(frame.bottom, area.bottom);
+    int width = 0, height = 0;
+    ClientSize(&width, &height);
+    EXPECT_LT(width, kWidth / c.scale);
+    EXPECT_LT(height, kHeight / c.scale);
+    EXPECT_EQ(State.Settings.ClientWidth, width);
+    EXPECT_EQ(State.Settings.ClientHeight, height);
+    BITMAP offscreen{};
+    ASSERT_NE(GetObjectA(State.View.OffscreenBitmap, sizeof offscreen, &offscreen), 0);
+    EXPECT_EQ(offscreen.bmWidth, width);
+    EXPECT_EQ(offscreen.bmHeight, height);
+    if (c.scale == 1) {
+      for (POINT p : {POINT{0, 0}, POINT{17, 9}, POINT{width - 1, 0}, POINT{0, height - 1}, POINT{width - 1, height - 1}})
+        EXPECT_EQ(Pixel(p.x, p.y), colour(p.x, p.y)) << p.x << "," << p.y;
+    } else {
+      // Whole 8-pixel blocks of one colour: every reduction of a block keeps it.
+      for (POINT p : {POINT{0, 0}, POINT{width - 1 - (width - 1) % 4, height - 1 - (height - 1) % 4}})
+        EXPECT_EQ(Pixel(p.x, p.y), colour(2 * p.x, 2 * p.y)) << p.x << "," << p.y;
+    }
+    StartOver();
+  }
+  platform::SetDisplayKind(platform::DisplayKind::TrueColor);
 }
 
 TEST_F(WindowFitTest, AHundredByEightyPictureAtScalesTwoAndThree) {

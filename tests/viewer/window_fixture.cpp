@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "resio/load_picture.h"
+#include "viewer/file_list.h"
 #include "viewer/identifiers.h"
 #include "viewer/startup.h"
 #include "viewer/state.h"
@@ -18,6 +20,17 @@ void WindowTest::TearDown() {
   if (State.MainWindow != nullptr) DestroyWindow(State.MainWindow);
   Settle();
   ViewerTest::TearDown();
+}
+
+void WindowTest::StartOver() {
+  if (State.MainWindow != nullptr) DestroyWindow(State.MainWindow);
+  Settle();
+  FreeAllEntries();
+  FreePicture(CurrentPicture);
+  platform::testing::Reset();
+  ResetProgramState();
+  platform::testing::UseWindowRegistry(Path("windows"));
+  platform::testing::SetScreenSize(1024, 768);
 }
 
 HWND WindowTest::Start(const std::vector<std::string>& arguments) {

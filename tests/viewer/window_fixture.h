@@ -20,6 +20,9 @@ class WindowTest : public ViewerTest {
   // ended before its window existed; the exit code is then in exitCode_.
   HWND Start(const std::vector<std::string>& arguments = {});
   int ExitCode() const { return exitCode_; }
+  // Ends the program started and puts everything back as before the first
+  // start, for a table of cases that each start it.
+  void StartOver();
 
   static void Settle() { platform::testing::DispatchPending(); }
   // Lets virtual time pass, then handles what fell due.

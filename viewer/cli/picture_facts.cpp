@@ -2,6 +2,9 @@
 
 #include <cstdio>
 
+#include "resio/describe.h"
+#include "resio/pixel_budget.h"
+
 namespace {
 
 struct TypeName {
@@ -47,4 +50,23 @@ PictureFacts DescribePicture(const Picture& picture) {
       Format("%d", BitPlaneCount(picture)),
       picture.ColourTable != nullptr ? "Yes" : "No",
   };
+}
+
+PictureFacts DescribeHeader(const PictureHeader& header) {
+  char size[48];
+  std::snprintf(size, sizeof size, "%lldx%lld", static_cast<long long>(header.width),
+                static_cast<long long>(header.height));
+  return PictureFacts{TypeText(header.typeCode), size, Format("%d", header.depth), "", ""};
+}
+
+std::string CannotLoadLine(const char* name) {
+  std::string line = std::string(name) + ": Cannot load file";
+  const LoadRefusal& refusal = LastLoadRefusal();
+  if (refusal.reason != SizeRefusal::None) return line + ": " + DescribeLoadRefusal(refusal) + "\n";
+  // A file of a kind the readers know: its header's own refusal, or else
+  // what it is and that its data could not be read.
+  FileDescription description = DescribePictureNamed(name);
+  if (description.refused) line += ": " + description.text;
+  else if (!description.text.empty()) line += ": " + description.text + ", but its data could not be read";
+  return line + "\n";
 }

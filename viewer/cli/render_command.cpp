@@ -12,7 +12,6 @@
 #include "exec/memory.h"
 #include "platform/backend.h"
 #include "platform/gdi.h"
-#include "platform/testing.h"
 #include "platform/user.h"
 #include "renio/offscreen.h"
 #include "renio/packed_dib.h"
@@ -22,6 +21,7 @@
 #include "renio/window_palette.h"
 #include "resio/load_picture.h"
 #include "viewer/cli/commands.h"
+#include "viewer/cli/picture_facts.h"
 #include "viewer/cli/rgb_image.h"
 
 namespace {
@@ -145,7 +145,7 @@ void DestroyRenderWindow(HWND window) {
 }
 
 bool ReadWindowPixels(HWND window, RgbImage* image) {
-  return platform::testing::ReadWindowPixels(window, &image->width, &image->height, &image->pixels);
+  return platform::ReadWindowPixels(window, &image->width, &image->height, &image->pixels);
 }
 
 }  // namespace
@@ -158,7 +158,7 @@ int RunRenderCommand(int argc, char** argv) {
   std::int32_t status = 0;
   Picture* picture = LoadPicture(name.data(), &status);
   if (picture == nullptr) {
-    std::fprintf(stderr, "%s: Cannot load file\n", request.file);
+    std::fputs(CannotLoadLine(request.file).c_str(), stderr);
     return kExitFailure;
   }
   // At least one pixel, so that even a picture smaller than the scale gives a window.

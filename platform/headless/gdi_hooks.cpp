@@ -11,8 +11,7 @@ namespace platform::testing {
 using namespace platform::gdi;
 
 bool ReadWindowPixels(HWND window, int* width, int* height, std::vector<unsigned char>* rgb) {
-  if (FindWindowSurface(window) == nullptr && !detail::WindowExists(window)) return false;
-  return detail::ReadWindowRgb(window, width, height, rgb);
+  return platform::ReadWindowPixels(window, width, height, rgb);
 }
 
 bool ReadBitmapPixels(HBITMAP bitmap, int* width, int* height, std::vector<unsigned char>* rgb) {

@@ -1,6 +1,7 @@
-#include "platform/testing.h"
-
+// Putting the headless platform back into its state at start.
 #include "platform/core/core_reset.h"
+#include "platform/headless/headless_ui.h"
+#include "platform/testing.h"
 
 namespace platform::testing {
 
@@ -9,6 +10,7 @@ void Reset() {
   ResetAllocationCounts();
   FailProfileWrites(0);
   platform::detail::ResetWindowCore();
+  platform::detail::ResetHeadless();
   ClearMessageBoxes();
   ResetGdi();
 }
