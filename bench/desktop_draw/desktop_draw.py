@@ -2,7 +2,9 @@
 """vistrel on a real desktop (run inside virtual_desktop.py), measured against floors and peers in the
 same run:
 
-    desktop_draw.py VISTREL
+    desktop_draw.py VISTREL [drawing] [window] [memory] [list]
+
+(all four parts when none is named)
 
 - the drawing of a 4000 x 3000 picture in the window, from the start of vistrel to the end of the
   drawing, next to `vistrel --render` of the same picture (goal: at most 1.5 x);
@@ -187,34 +189,43 @@ class Bench:
 
 
 def main():
-    if len(sys.argv) != 2:
+    parts = set(sys.argv[2:]) or {"drawing", "window", "memory", "list"}
+    if len(sys.argv) < 2 or not parts <= {"drawing", "window", "memory", "list"}:
         print(__doc__)
         return 2
     bench = Bench(os.path.abspath(sys.argv[1]))
+    ratios = []
     try:
         large = write_bmp(bench.path("large.bmp"), *LARGE)
         marker = write_bmp(bench.path("marker.bmp"), 130, 20)
         size = run("xdpyinfo").split("dimensions:")[1].split()[0]
         print("screen %s, picture %dx%d" % (size, *LARGE), flush=True)
-        render = bench.render(large)
-        bench.record("render: vistrel --render", render, "s")
-        drawing, _ = bench.drawing(large, marker)
-        bench.record("window: start to end of drawing", drawing, "s")
-        vistrel_window = min(bench.visible_window(large) for _ in range(3))
-        feh_window = min(bench.feh_window(large) for _ in range(3))
-        bench.record("visible window: vistrel", vistrel_window, "s")
-        bench.record("visible window: feh", feh_window, "s")
-        first, last, peak, samples = bench.show_memory()
-        bench.record("500-picture show: resident at picture 25", first / 1024, "MiB")
-        bench.record("500-picture show: resident at the end", last / 1024, "MiB")
-        bench.record("500-picture show: resident, most", peak / 1024, "MiB")
-        opened, deleted = bench.file_list()
-        bench.record("File List, 32767 entries: open", opened, "s")
-        bench.record("File List, 32767 entries: delete one, close", deleted, "s")
+        if "drawing" in parts:
+            render = bench.render(large)
+            bench.record("render: vistrel --render", render, "s")
+            drawing, _ = bench.drawing(large, marker)
+            bench.record("window: start to end of drawing", drawing, "s")
+            ratios.append("ratio window drawing / render      %6.2f  (goal <= 1.5)" % (drawing / render))
+        if "window" in parts:
+            vistrel_window = min(bench.visible_window(large) for _ in range(3))
+            feh_window = min(bench.feh_window(large) for _ in range(3))
+            bench.record("visible window: vistrel", vistrel_window, "s")
+            bench.record("visible window: feh", feh_window, "s")
+            ratios.append("ratio visible window vistrel / feh %6.2f  (goal <= 1.2)" % (vistrel_window / feh_window))
+        if "memory" in parts:
+            first, last, peak, samples = bench.show_memory()
+            bench.record("500-picture show: resident at picture 25", first / 1024, "MiB")
+            bench.record("500-picture show: resident at the end", last / 1024, "MiB")
+            bench.record("500-picture show: resident, most", peak / 1024, "MiB")
+            ratios.append("ratio resident end / picture 25    %6.2f  (goal: flat, <= 1.2; %d samples)"
+                          % (last / first, samples))
+        if "list" in parts:
+            opened, deleted = bench.file_list()
+            bench.record("File List, 32767 entries: open", opened, "s")
+            bench.record("File List, 32767 entries: delete one, close", deleted, "s")
         print()
-        print("ratio window drawing / render      %6.2f  (goal <= 1.5)" % (drawing / render))
-        print("ratio visible window vistrel / feh %6.2f  (goal <= 1.2)" % (vistrel_window / feh_window))
-        print("ratio resident end / picture 25    %6.2f  (goal: flat, <= 1.2; %d samples)" % (last / first, samples))
+        for line in ratios:
+            print(line)
     finally:
         bench.close()
     return 0
