@@ -11,6 +11,7 @@
 
 #include "platform/types.h"
 #include "platform/user.h"
+#include "resio/pixel_budget.h"
 #include "viewer/identifiers.h"
 
 constexpr const char* kInvalidOption = "Invalid option";
@@ -37,8 +38,21 @@ inline bool AskYes(HWND owner, const char* text) {
   return MessageBoxA(owner, text, kCaption, MB_YESNO | MB_ICONQUESTION) == IDYES;
 }
 
+// What follows "Cannot load file" when the picture was refused for its size
+// (no pixels, or more than MaxPixels allows); empty otherwise.
+inline std::string LoadRefusalText() {
+  const LoadRefusal& refusal = LastLoadRefusal();
+  return refusal.reason == SizeRefusal::None ? std::string() : DescribeLoadRefusal(refusal);
+}
+
 // The name on a line of its own under the text, so the person knows which
-// file of a list failed.
+// file of a list failed, and the reason when the picture's size was it.
 inline void ShowCannotLoad(HWND owner, const char* name) {
-  ShowError(owner, (std::string(kCannotLoadFile) + "\n" + name).c_str());
+  std::string text = std::string(kCannotLoadFile) + "\n" + name;
+  std::string reason = LoadRefusalText();
+  if (!reason.empty()) {
+    reason[0] = static_cast<char>(reason[0] - 'a' + 'A');
+    text += "\n" + reason;
+  }
+  ShowError(owner, text.c_str());
 }

@@ -24,6 +24,8 @@
 
 #include "platform/kernel.h"
 #include "platform/user.h"
+#include "resio/file_io.h"
+#include "resio/letter_case.h"
 #include "resio/load_picture.h"
 #include "viewer/alerts.h"
 #include "viewer/identifiers.h"
@@ -108,7 +110,7 @@ bool StartsWithPictureSignature(const unsigned char* head, std::size_t size) {
 // starting as a picture does, is never read as one. A file that cannot be
 // read is left to the list reading, which says so.
 bool IsPictureNotText(const char* name) {
-  std::FILE* file = std::fopen(name, "rb");
+  std::FILE* file = OpenRegularFile(name, "rb");
   if (file == nullptr) return false;
   static unsigned char block[kTextProbeSize];
   std::size_t size = std::fread(block, 1, sizeof block, file);
@@ -171,9 +173,11 @@ int AddDirectory(HWND owner, const std::string& directory, bool recursive, std::
 // list file, and a directory stops the enumeration there.
 int AddMatches(HWND owner, const char* pattern) {
   const char* slash = std::strrchr(pattern, '/');
-  std::string prefix(pattern, slash != nullptr ? slash + 1 - pattern : 0);
+  // The directory part, like any name, is matched without regard to case.
+  std::string prefix = MatchLetterCase(std::string(pattern, slash != nullptr ? slash + 1 - pattern : 0));
+  std::string matchedPattern = prefix + (slash != nullptr ? slash + 1 : pattern);
   WIN32_FIND_DATAA found;
-  HANDLE search = FindFirstFileA(pattern, &found);
+  HANDLE search = FindFirstFileA(matchedPattern.c_str(), &found);
   if (search == INVALID_HANDLE_VALUE) return 0;
   int result = 0;
   do {
@@ -195,11 +199,14 @@ bool HasWildcards(const char* name) { return std::strpbrk(name, "*?") != nullptr
 
 int AddName(HWND owner, const char* name) {
   if (HasWildcards(name)) return AddMatches(owner, name);
-  if (IsDirectory(name)) {
+  // A name written in another letter case than the file's is the file, as
+  // on the platform the names come from.
+  std::string matched = MatchLetterCase(name);
+  if (IsDirectory(matched.c_str())) {
     std::set<std::string> visited;
-    return AddDirectory(owner, name, State.AddsRecursively, &visited);
+    return AddDirectory(owner, matched, State.AddsRecursively, &visited);
   }
-  return AddFile(owner, name);
+  return AddFile(owner, matched.c_str());
 }
 
 // --- list files: reading
@@ -213,16 +220,11 @@ void TrimTrailingSpace(char* text) {
   while (length > 0 && std::strchr(" \t\n\r\v\f", text[length - 1]) != nullptr) text[--length] = '\0';
 }
 
-// A directory opens like a file here but holds no lines to read.
+// Only a regular file holds lines to read: a directory holds none, and a
+// FIFO or a device would never answer.
 std::FILE* OpenListFile(const char* name) {
-  std::FILE* file = std::fopen(name, "r");
-  if (file == nullptr) return nullptr;
-  struct stat info {};
-  if (fstat(fileno(file), &info) != 0 || S_ISDIR(info.st_mode)) {
-    std::fclose(file);
-    return nullptr;
-  }
-  return file;
+  std::string matched = MatchLetterCase(name);
+  return OpenRegularFile(matched.c_str(), "r");
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 //   settings         the remembered directories
 #include "viewer/show.h"
 
+#include <strings.h>
+
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -18,6 +20,7 @@
 #include "platform/kernel.h"
 #include "platform/user.h"
 #include "resio/load_picture.h"
+#include "resio/tga_origin.h"
 #include "viewer/alerts.h"
 #include "viewer/file_list.h"
 #include "viewer/identifiers.h"
@@ -339,4 +342,10 @@ void StoreDirectorySetting(const char* key, const char* chosen, std::size_t size
 
 void ReadDirectorySetting(const char* key, char* out) {
   GetPrivateProfileStringA(kSection, key, "", out, kSettingSize, kSettingsFile);
+}
+
+void ApplyReaderSettings() {
+  char origin[kSettingSize];
+  GetPrivateProfileStringA("Options", "TgaOrigin", "Honour", origin, kSettingSize, kSettingsFile);
+  SetTgaOrigin(strcasecmp(origin, "Ignore") == 0 ? TgaOrigin::Ignore : TgaOrigin::Honour);
 }

@@ -58,9 +58,9 @@ class DesktopUi : public Ui {
   bool Wait(std::uint64_t deadline) override {
     Present(true);
     WatchRaiseRequests();
-    bool anyShown = false;
-    for (auto& [handle, native] : Natives())
-      if (native.window != nullptr && native.window->shown()) anyShown = true;
+    // Any window on the screen can still be answered: a message box or help
+    // window of FLTK's own as much as a program window.
+    bool anyShown = Fl::first_window() != nullptr;
     if (deadline == kNoDeadline && !anyShown && RaiseListenerDescriptor() < 0) return false;
     double seconds = 1e20;
     if (deadline != kNoDeadline) {

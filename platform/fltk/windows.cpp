@@ -104,9 +104,10 @@ int ClientView::handle(int event) {
     }
     case FL_DND_ENTER:
     case FL_DND_DRAG:
-    case FL_DND_RELEASE: return Accepts(window_) && enabled ? 1 : 0;
+    case FL_DND_RELEASE: return Accepts(window_) ? 1 : 0;
     case FL_PASTE: {
-      if (!Accepts(window_) || !enabled) return 0;
+      // Under a modal dialog too: the core keeps the drop until the window is enabled.
+      if (!Accepts(window_)) return 0;
       std::string text(Fl::event_text() != nullptr ? Fl::event_text() : "",
                        static_cast<std::size_t>(std::max(0, Fl::event_length())));
       POINT point{Fl::event_x() - x(), Fl::event_y() - y()};
@@ -301,14 +302,17 @@ void SetTopWindowFullScreen(HWND handle) {
       native->menuBar->hide();
   }
   if (core->fullScreen) {
-    // The client area follows whatever size the window manager gives.
+    // The client area follows whatever size the window manager gives: FLTK
+    // scales from the layout it last recorded, so this one is recorded.
     LayOut(*native, window->w(), window->h(), menu);
+    window->init_sizes();
     window->resizable(native->view);
     window->size_range(1, 1);
     window->fullscreen();
   } else {
     window->fullscreen_off(x, y, width, height);
     LayOut(*native, width, height, menu);
+    window->init_sizes();
     window->resizable(core->style & WS_THICKFRAME ? static_cast<Fl_Widget*>(native->view) : nullptr);
     FixSize(window, *core, width, height);
     ApplyFrameHints(handle);

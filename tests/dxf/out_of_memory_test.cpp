@@ -74,7 +74,6 @@ TEST_F(OutOfMemory, EveryFailingAllocationIsReportedAndNothingEscapes) {
       EXPECT_EQ(out, whole);
       break;
     }
-    ++failures;
     SCOPED_TRACE(nth);
     if (result == 0) {
       // A polyline whose vertices find no room is skipped with its own
@@ -84,6 +83,7 @@ TEST_F(OutOfMemory, EveryFailingAllocationIsReportedAndNothingEscapes) {
       EXPECT_TRUE(skipped);
       continue;
     }
+    ++failures;
     EXPECT_EQ(result, -1);
     EXPECT_EQ(LastStatus(), "out of memory");
   }

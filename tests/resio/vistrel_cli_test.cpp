@@ -1,6 +1,8 @@
 // vistrel --info and --export, run as the program, without a display.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -8,6 +10,8 @@
 #include "tests/resio/reference_png.h"
 #include "tests/resio/run_tool.h"
 #include "tests/resio/sample_files.h"
+#include "tests/support/bmp_builder.h"
+#include "tests/support/tga_builder.h"
 
 namespace {
 
@@ -98,6 +102,32 @@ TEST_F(VistrelCommand, ExportRefusesWhatItCannotDoAndKeepsTheOldFile) {
   EXPECT_EQ(Run({"--export", bmp, dir.Join("no-such-dir/out.png")}), 1);
 }
 
+// The settings are read before any command: with TgaOrigin=Ignore a
+// bottom-left file shows its first stored row at the top.
+TEST_F(VistrelCommand, TgaOriginSettingDecidesWhereTheFirstStoredRowGoes) {
+  fixtures::TgaFile f;
+  f.height = 2;
+  f.descriptor = 0;  // bottom-left
+  f.pixels = fixtures::TgaPixels({{{10, 20, 30}}, {{40, 50, 60}}}, 24);
+  std::string tga = dir.Write("bottom-left.tga", f.Build());
+  const char* saved = std::getenv("XDG_CONFIG_HOME");
+  std::string savedValue = saved != nullptr ? saved : "";
+  setenv("XDG_CONFIG_HOME", dir.Join("config").c_str(), 1);
+  for (const char* setting : {"", "[Options]\nTgaOrigin=Honour\n", "[options]\ntgaorigin=ignore\n"}) {
+    SCOPED_TRACE(setting);
+    dir.Write("config/orvo/vistrel.ini", fixtures::Bytes(setting, setting + std::strlen(setting)));
+    ASSERT_EQ(Run({"--export", tga, dir.Join("out.ppm")}), 0) << Err();
+    fixtures::Bytes ppm = ReadFileBytes(dir.Join("out.ppm"));
+    ASSERT_EQ(ppm.size(), 11u + 6);
+    bool ignored = std::strstr(setting, "ignore") != nullptr;
+    EXPECT_EQ((Rgb{ppm[11], ppm[12], ppm[13]}), ignored ? (Rgb{10, 20, 30}) : (Rgb{40, 50, 60}));
+  }
+  if (saved != nullptr)
+    setenv("XDG_CONFIG_HOME", savedValue.c_str(), 1);
+  else
+    unsetenv("XDG_CONFIG_HOME");
+}
+
 TEST_F(VistrelCommand, HelpVersionAndTheRest) {
   EXPECT_EQ(Run({"--help"}), 0);
   EXPECT_NE(Out().find("--export FILE OUT"), std::string::npos);
@@ -105,5 +135,69 @@ TEST_F(VistrelCommand, HelpVersionAndTheRest) {
   EXPECT_EQ(Out().rfind("vistrel ", 0), 0u);
   EXPECT_EQ(Run({"--display=nonsense", "--info", "x"}), 2);
 }
+
+
+// A few bytes of run-length data claiming a huge picture.
+fixtures::Bytes RunLengthPicture(std::int32_t width, std::int32_t height) {
+  fixtures::BmpFile f;
+  f.width = width;
+  f.height = height;
+  f.bitCount = 8;
+  f.compression = 1;
+  f.palette = std::vector<fixtures::Rgb>(256, fixtures::Rgb{9, 8, 7});
+  f.pixels = {0, 1};  // end of the picture at once: every pixel index 0
+  return f.Build();
+}
+
+TEST_F(VistrelCommand, PicturesBeyondTheBudgetAreRefusedWithTheirSizeAndTheLimit) {
+  std::string bomb = dir.Write("bomb.bmp", RunLengthPicture(32767, 32767));
+  std::string empty = dir.Write("empty.tga", [] {
+    fixtures::TgaFile f;
+    f.width = 5;
+    f.height = 0;
+    return f.Build();
+  }());
+  const std::string limit = ", more than the limit of 16384x16384 pixels (MaxPixels in vistrel.ini)\n";
+  EXPECT_EQ(Run({"--headless", "--info", bomb, empty}), 1);
+  EXPECT_EQ(Out(), bomb + "\n  Type        BMP\n  Size        32767x32767\n  Bits/pixel  8\n" + empty +
+                       "\n  Type        TGA\n  Size        5x0\n  Bits/pixel  24\n");
+  EXPECT_EQ(Err(), bomb + ": Cannot load file: the picture is 32767x32767 pixels" + limit + empty +
+                       ": Cannot load file: the picture is 5x0 pixels: it has no pixels to show\n");
+  std::string old = dir.Write("old.png", {'o', 'l', 'd'});
+  EXPECT_EQ(Run({"--headless", "--export", bomb, old}), 1);
+  EXPECT_EQ(Err(), bomb + ": Cannot load file: the picture is 32767x32767 pixels" + limit);
+  EXPECT_EQ(Text(old), "old");
+}
+
+TEST_F(VistrelCommand, InfoAndExportTakePathsOfAnyLength) {
+  std::string deep;
+  for (int i = 0; i < 5; ++i) deep += std::string(60, static_cast<char>('a' + i)) + "/";
+  std::string bmp = dir.Write(deep + "long.bmp", Sample("bmp8"));
+  ASSERT_GE(bmp.size(), 256u);
+  EXPECT_EQ(Run({"--headless", "--info", bmp}), 0) << Err();
+  EXPECT_EQ(Out().substr(0, bmp.size() + 1), bmp + "\n");
+  EXPECT_EQ(Run({"--headless", "--export", bmp, dir.Join(deep + "long.png")}), 0) << Err();
+}
+
+#if !defined(__SANITIZE_ADDRESS__)
+// The export is written row by row from the picture: a picture whose pixel
+// block is 64 MB exports within an address space of 200 MB, which a second
+// full RGB copy (192 MB more) would not fit.
+TEST_F(VistrelCommand, ExportMakesNoSecondCopyOfThePicture) {
+  std::string big = dir.Write("big.bmp", RunLengthPicture(8192, 8192));
+  std::string out = dir.Join("big.ppm");
+  const int limited = RunTool({"/usr/bin/prlimit", "--as=209715200", kVistrel, "--headless", "--export", big, out}, "",
+                              dir.Join("out.txt"), dir.Join("err.txt"));
+  EXPECT_EQ(limited, 0) << Err();
+  std::ifstream ppm(out, std::ios::binary);
+  std::string magic, size;
+  std::getline(ppm, magic);
+  std::getline(ppm, size);
+  EXPECT_EQ(magic, "P6");
+  EXPECT_EQ(size, "8192 8192");
+  ppm.seekg(0, std::ios::end);
+  EXPECT_EQ(static_cast<long long>(ppm.tellg()), 8192LL * 8192 * 3 + 17);
+}
+#endif
 
 }  // namespace

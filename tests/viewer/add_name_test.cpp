@@ -1,10 +1,15 @@
 // Names into the list: pictures, list files and wildcard patterns.
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
+#include <future>
 #include <string>
 #include <vector>
 
+#include "platform/testing.h"
 #include "tests/viewer/viewer_fixture.h"
 #include "viewer/alerts.h"
 #include "viewer/file_list.h"
@@ -172,6 +177,52 @@ TEST_F(AddNameTest, AMatchWhoseFullNameIsLongerThanAWorkBufferIsRefused) {
   EXPECT_EQ(AddName(nullptr, (deep + "/*.bmp").c_str()), 0);
   EXPECT_THAT(BoxTexts(), ElementsAre(kNameTooLong));
   EXPECT_TRUE(FileListEmpty());
+}
+
+
+// Names, list files and pattern directories written in another letter case
+// than the files are the files.
+TEST_F(AddNameTest, NamesMatchTheFilesWithoutRegardToLetterCase) {
+  std::filesystem::create_directory(Path("pics"));
+  WritePicture("pics/sky.bmp", 1, 1);
+  WritePicture("pics/sea.bmp", 1, 1);
+  WriteFile("pics/names.lst", "first.bmp\n");
+  struct Case {
+    const char* name;
+    std::vector<std::string> entries;
+  };
+  const Case cases[] = {
+      {"PICS/SKY.BMP", {Path("pics/sky.bmp")}},
+      {"Pics/Names.LST", {"first.bmp"}},
+      {"PICS/s*.bmp", {Path("pics/sea.bmp"), Path("pics/sky.bmp")}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FreeAllEntries();
+    EXPECT_EQ(AddName(nullptr, Path(c.name).c_str()), 1);
+    EXPECT_EQ(EntryNames(), c.entries);
+  }
+  EXPECT_THAT(BoxTexts(), IsEmpty());
+}
+
+// A FIFO given as a name, matched by a pattern or dropped would hold open()
+// for ever; it is refused like any name that is neither picture nor list.
+TEST_F(AddNameTest, AFifoIsRefusedWithoutWaiting) {
+  std::filesystem::create_directory(Path("pipes"));
+  ASSERT_EQ(mkfifo(Path("pipes/pipe.bmp").c_str(), 0600), 0);
+  for (const std::string& name : {Path("pipes/pipe.bmp"), Path("pipes/*.bmp")}) {
+    SCOPED_TRACE(name);
+    platform::testing::ClearMessageBoxes();
+    auto added = std::async(std::launch::async, [&] { return AddName(nullptr, name.c_str()); });
+    if (added.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+      int writer = open(Path("pipes/pipe.bmp").c_str(), O_WRONLY | O_NONBLOCK);
+      if (writer >= 0) close(writer);
+      ADD_FAILURE() << "adding the name waited on a FIFO";
+    }
+    EXPECT_EQ(added.get(), 0);
+    EXPECT_THAT(BoxTexts(), ElementsAre(kCannotOpenScript));
+    EXPECT_TRUE(FileListEmpty());
+  }
 }
 
 }  // namespace

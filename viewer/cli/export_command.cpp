@@ -7,6 +7,7 @@
 
 #include "resio/load_picture.h"
 #include "viewer/cli/commands.h"
+#include "viewer/cli/picture_facts.h"
 #include "viewer/cli/rgb_image.h"
 
 namespace {
@@ -21,11 +22,11 @@ bool EndsWithIgnoringCase(std::string_view text, std::string_view end) {
   return true;
 }
 
-using Writer = bool (*)(const RgbImage& image, const char* path, const char** error);
+using Writer = bool (*)(const RgbRows& rows, const char* path, const char** error);
 
 Writer WriterFor(const char* out) {
-  if (EndsWithIgnoringCase(out, ".png")) return WritePng;
-  if (EndsWithIgnoringCase(out, ".ppm")) return WritePpm;
+  if (EndsWithIgnoringCase(out, ".png")) return static_cast<Writer>(WritePng);
+  if (EndsWithIgnoringCase(out, ".ppm")) return static_cast<Writer>(WritePpm);
   return nullptr;
 }
 
@@ -46,13 +47,14 @@ int RunExportCommand(int argc, char** argv) {
   std::int32_t status = 0;
   Picture* picture = LoadPicture(argv[2], &status);
   if (picture == nullptr) {
-    std::fprintf(stderr, "%s: Cannot load file\n", shown.c_str());
+    std::fputs(CannotLoadLine(shown.c_str()).c_str(), stderr);
     return kExitFailure;
   }
-  RgbImage image = ReadThroughPixelFunction(*picture);
-  FreePicture(picture);
+  // Row by row from the picture: no second copy of it is made.
   const char* error = nullptr;
-  if (!write(image, out, &error)) {
+  const bool written = write(RowsThroughPixelFunction(*picture), out, &error);
+  FreePicture(picture);
+  if (!written) {
     std::fprintf(stderr, "vistrel: %s: %s\n", out, error);
     return kExitFailure;
   }

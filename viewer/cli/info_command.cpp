@@ -4,18 +4,20 @@
 #include <string>
 
 #include "resio/load_picture.h"
+#include "resio/pixel_budget.h"
 #include "viewer/cli/commands.h"
 #include "viewer/cli/picture_facts.h"
 
 namespace {
 
+// Facts that are empty (a picture known only by its header) are left out.
 void PrintFacts(const char* name, const PictureFacts& facts) {
   std::printf("%s\n", name);
   std::printf("  Type        %s\n", facts.type.c_str());
   std::printf("  Size        %s\n", facts.size.c_str());
   std::printf("  Bits/pixel  %s\n", facts.bitsPerPixel.c_str());
-  std::printf("  Bit planes  %s\n", facts.bitPlanes.c_str());
-  std::printf("  Palette     %s\n", facts.palette.c_str());
+  if (!facts.bitPlanes.empty()) std::printf("  Bit planes  %s\n", facts.bitPlanes.c_str());
+  if (!facts.palette.empty()) std::printf("  Palette     %s\n", facts.palette.c_str());
 }
 
 }  // namespace
@@ -31,7 +33,10 @@ int RunInfoCommand(int argc, char** argv) {
     std::int32_t loadStatus = 0;
     Picture* picture = LoadPicture(argv[i], &loadStatus);
     if (picture == nullptr) {
-      std::fprintf(stderr, "%s: Cannot load file\n", shown.c_str());
+      // A picture refused for its size still has the facts of its header.
+      if (LastLoadRefusal().reason != SizeRefusal::None) PrintFacts(shown.c_str(), DescribeHeader(LastLoadRefusal().header));
+      std::fflush(stdout);
+      std::fputs(CannotLoadLine(shown.c_str()).c_str(), stderr);
       status = kExitFailure;
       continue;
     }

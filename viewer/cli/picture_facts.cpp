@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "resio/pixel_budget.h"
+
 namespace {
 
 struct TypeName {
@@ -47,4 +49,18 @@ PictureFacts DescribePicture(const Picture& picture) {
       Format("%d", BitPlaneCount(picture)),
       picture.ColourTable != nullptr ? "Yes" : "No",
   };
+}
+
+PictureFacts DescribeHeader(const PictureHeader& header) {
+  char size[48];
+  std::snprintf(size, sizeof size, "%lldx%lld", static_cast<long long>(header.width),
+                static_cast<long long>(header.height));
+  return PictureFacts{TypeText(header.typeCode), size, Format("%d", header.depth), "", ""};
+}
+
+std::string CannotLoadLine(const char* name) {
+  std::string line = std::string(name) + ": Cannot load file";
+  const LoadRefusal& refusal = LastLoadRefusal();
+  if (refusal.reason != SizeRefusal::None) line += ": " + DescribeLoadRefusal(refusal);
+  return line + "\n";
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "resio/picture.h"
+#include "resio/picture_header.h"
 
 struct PictureFacts {
   std::string type;       // "IFF", "TGA", "BMP", "PCX" or "Unknown"
@@ -15,3 +16,8 @@ struct PictureFacts {
 };
 
 PictureFacts DescribePicture(const Picture& picture);
+// What a header tells of a picture that was not read: type, size and bits
+// per pixel; the other facts stay empty.
+PictureFacts DescribeHeader(const PictureHeader& header);
+// "name: Cannot load file", with the reason when the picture's size was it.
+std::string CannotLoadLine(const char* name);

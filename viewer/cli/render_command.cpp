@@ -21,6 +21,7 @@
 #include "renio/window_palette.h"
 #include "resio/load_picture.h"
 #include "viewer/cli/commands.h"
+#include "viewer/cli/picture_facts.h"
 #include "viewer/cli/rgb_image.h"
 
 namespace {
@@ -165,7 +166,7 @@ int RunRenderCommand(int argc, char** argv) {
   std::int32_t status = 0;
   Picture* picture = LoadPicture(name.data(), &status);
   if (picture == nullptr) {
-    std::fprintf(stderr, "%s: Cannot load file\n", request.file);
+    std::fputs(CannotLoadLine(request.file).c_str(), stderr);
     return kExitFailure;
   }
   // At least one pixel, so that even a picture smaller than the scale gives a window.

@@ -1,7 +1,8 @@
-// A picture as read through its pixel function: RGB, top row first.
+// Pictures as RGB rows, top row first, and their PNG and PPM writers.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "resio/picture.h"
@@ -12,10 +13,28 @@ struct RgbImage {
   std::vector<std::uint8_t> pixels;  // width * height * 3
 };
 
-RgbImage ReadThroughPixelFunction(const Picture& picture);
+// The rows of a picture, made one at a time as they are written, so that
+// no second copy of the whole picture is ever held.
+struct RgbRows {
+  int width = 0;
+  int height = 0;
+  // Fills width * 3 bytes with row y (0 the top row).
+  std::function<void(int y, std::uint8_t* rgb)> row;
+};
 
-// Writes the image as PNG or binary PPM through a temporary file beside the
+// The picture's rows through its pixel function; the picture must outlive
+// the rows.
+RgbRows RowsThroughPixelFunction(const Picture& picture);
+RgbRows RowsOf(const RgbImage& image);
+
+// Writes the rows as PNG or binary PPM through a temporary file beside the
 // target, so that an existing file is replaced only by a complete one. False
 // with a message in *error when it could not be written.
-bool WritePng(const RgbImage& image, const char* path, const char** error);
-bool WritePpm(const RgbImage& image, const char* path, const char** error);
+bool WritePng(const RgbRows& rows, const char* path, const char** error);
+bool WritePpm(const RgbRows& rows, const char* path, const char** error);
+inline bool WritePng(const RgbImage& image, const char* path, const char** error) {
+  return WritePng(RowsOf(image), path, error);
+}
+inline bool WritePpm(const RgbImage& image, const char* path, const char** error) {
+  return WritePpm(RowsOf(image), path, error);
+}
