@@ -253,10 +253,15 @@ def information_window(session, main):
     return Screenshot(window)
 
 
+DIALOG_BASE_X = 6  # pixels per four horizontal dialog units
+
+
 def split_columns(shot):
-    """The labels on the left, the values on the right (x 50 of 95 dialog units)."""
-    middle = shot.width * 48 // 95
-    return shot.region(0, 0, middle, shot.height), shot.region(middle, 0, shot.width, shot.height)
+    """The labels on the left, the values on the right (x 50 of 95 dialog units); the dialog may be wider
+    than its template, for its title."""
+    middle = (48 * DIALOG_BASE_X + 2) // 4
+    right = min(shot.width, (95 * DIALOG_BASE_X + 2) // 4)
+    return shot.region(0, 0, middle, shot.height), shot.region(middle, 0, right, shot.height)
 
 
 def check_information(session):
