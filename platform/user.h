@@ -303,7 +303,9 @@ HWND SetActiveWindow(HWND window);
 // hands the bytes to the window's procedure, in its own process when
 // FindWindowA found it in another one; the result is the receiver's, or 0
 // when it does not answer within a few seconds. The receiver sees its own
-// copy, valid while the message is handled.
+// copy, valid while the message is handled; it gets the message inside
+// whichever call of its process looks at the queue (GetMessageA,
+// PeekMessageA, a modal loop), as a message sent from another thread.
 struct COPYDATASTRUCT {
   ULONG_PTR dwData;
   DWORD cbData;

@@ -1,12 +1,15 @@
-// BMP files with the Windows 40-byte or the OS/2 12-byte information header.
-// The rows stay in one block as stored (bottom row first); the pixel
-// function reads them in place.
+// BMP files: the OS/2 12-byte core header, the OS/2 2.x headers (16 and 64
+// bytes) and the Windows headers (40, 52, 56, 108 and 124 bytes). The rows
+// stay in one block as stored (bottom row first) and the pixel function reads
+// them in place; pixels described by bit-field masks are converted at load
+// time instead.
 //
 //   probe            "BM" at the start
-//   header fields    file header, then one of the two information headers
+//   header fields    file header, then the information header
 //   colour table     2^bits entries, as many read as the file stores
 //   pixel functions  by bit count, over the stored rows
-//   RLE8             run-length data expanded into the stored rows
+//   run-length data  RLE8 and RLE4 expanded into the stored rows
+//   bit fields       masked channels scaled to 0-255
 //   reader           headers, table, pixel data
 #include <algorithm>
 #include <array>
@@ -14,6 +17,7 @@
 
 #include "exec/errors.h"
 #include "exec/memory.h"
+#include "resio/bgr_rows.h"
 #include "resio/file_io.h"
 #include "resio/global_block.h"
 #include "resio/picture_size.h"
@@ -37,13 +41,25 @@ constexpr int kPixelOffsetAt = 10;  // uint32: where the pixel data starts
 constexpr int kHeaderSizeAt = 14;   // uint32: size of the information header
 
 // Windows information header, offsets from its start (its size field at 0).
-constexpr std::uint32_t kWindowsHeaderSize = 40;
+// The OS/2 2.x headers share the layout of its first 40 bytes; the 16-byte
+// one stops after the bit count, and what it leaves out counts as 0.
+constexpr std::uint32_t kLargestHeaderSize = 124;  // Windows V5
 constexpr int kWinWidthAt = 4;        // int32
 constexpr int kWinHeightAt = 8;       // int32, negative for rows stored top row first
 constexpr int kWinBitCountAt = 14;    // uint16 (planes at 12 are ignored)
 constexpr int kWinCompressionAt = 16; // uint32
-constexpr int kWinImageSizeAt = 20;   // uint32: bytes of run-length data
+constexpr int kWinImageSizeAt = 20;   // uint32: bytes of run-length data, 0 for "the rest of the file"
 constexpr int kWinColoursUsedAt = 32; // uint32: 0 means 2^bits
+constexpr int kWinMasksAt = 40;       // 3 x uint32, red, green, blue (and alpha at 52), from 52-byte headers on
+
+// The header sizes read, and whether each is an OS/2 2.x header, whose
+// compression codes 3 and 4 mean other things than the Windows ones.
+struct HeaderKind {
+  std::uint32_t size;
+  bool os2;
+};
+constexpr HeaderKind kHeaderKinds[] = {{16, true}, {40, false}, {52, false}, {56, false},
+                                       {64, true}, {108, false}, {124, false}};
 
 // OS/2 core header, offsets from its start.
 constexpr std::uint32_t kOs2HeaderSize = 12;
@@ -51,7 +67,15 @@ constexpr int kOs2WidthAt = 4;     // uint16
 constexpr int kOs2HeightAt = 6;    // uint16
 constexpr int kOs2BitCountAt = 10; // uint16 (planes at 8 are ignored)
 
-enum Compression : std::uint32_t { kNone = 0, kRle8 = 1, kRle4 = 2, kBitFields = 3 };
+enum Compression : std::uint32_t {
+  kNone = 0,
+  kRle8 = 1,
+  kRle4 = 2,
+  kBitFields = 3,  // OS/2 2.x: Huffman 1D, refused
+  kJpeg = 4,       // OS/2 2.x: RLE24, refused
+  kPng = 5,
+  kAlphaBitFields = 6,
+};
 
 // What the two header kinds tell, as read.
 struct BmpLayout {
@@ -65,6 +89,7 @@ struct BmpLayout {
   std::uint32_t coloursUsed;  // 0 for the OS/2 header
   std::uint32_t entrySize;    // bytes of a colour-table entry
   std::uint32_t tableStart;
+  std::uint32_t masks[3];     // red, green, blue, for bit-field pixels
 };
 
 bool KnownBitCount(unsigned bits) {
@@ -136,11 +161,12 @@ PixelFunction BmpPixelFunction(unsigned bitCount) {
 
 // Sets size fields and the pixel function; false when the picture cannot be
 // held (sizes that do not fit the record, top-down run-length data).
+// Run-length codes go bottom-up; other codes of top-down files are read.
 bool SetGeometry(Picture* picture, const BmpLayout& layout) {
   bool topDown = layout.height < 0;
   std::int64_t rows = topDown ? -layout.height : layout.height;
   if (!SizeFitsRecord(layout.width, rows, 0)) return false;
-  if (topDown && layout.compression != kNone) return false;
+  if (topDown && (layout.compression == kRle8 || layout.compression == kRle4)) return false;
   std::int64_t rowBytes = ((layout.bitCount * layout.width + 31) >> 3) & ~std::int64_t{3};
   if (rowBytes > UINT16_MAX) return false;
   picture->Width = static_cast<std::int16_t>(layout.width);
@@ -178,9 +204,48 @@ bool ReadColourTable(std::FILE* file, Picture* picture, BmpLayout* layout, unsig
   return true;
 }
 
-// `h` holds the whole information header, its size field included.
-int ReadWindowsHeader(std::FILE* file, Picture* picture, BmpLayout* layout, std::uint8_t* h) {
-  if (!ReadItem(file, h + 4, kWindowsHeaderSize - 4)) return 0;
+// Only masks of one run of bits are read; an empty mask gives a channel of 0.
+bool Contiguous(std::uint32_t mask) {
+  if (mask == 0) return true;
+  std::uint32_t low = mask >> __builtin_ctz(mask);
+  return (low & (low + 1)) == 0;
+}
+
+bool IsBitFields(std::uint32_t compression) { return compression == kBitFields || compression == kAlphaBitFields; }
+
+// Masks of bit-field pixels: in 52-byte and larger headers, else right after
+// the 40-byte header (three, or four with alpha). Moves the colour table's
+// start past masks stored after the header.
+int ReadMasks(std::FILE* file, BmpLayout* layout, const std::uint8_t* h, std::uint32_t headerSize) {
+  std::uint8_t after[16];
+  const std::uint8_t* masks = h + kWinMasksAt;
+  if (headerSize < kWinMasksAt + 12) {
+    std::uint32_t stored = layout->compression == kAlphaBitFields ? 16 : 12;
+    if (!ReadItem(file, after, stored)) return 0;
+    masks = after;
+    layout->tableStart += stored;
+    layout->remaining -= stored;
+  }
+  for (int i = 0; i < 3; ++i) {
+    layout->masks[i] = LittleLong(masks + 4 * i);
+    if (!Contiguous(layout->masks[i])) return Raise(kModule, 390, ErrUnsupported);
+  }
+  return 1;
+}
+
+// Compression codes the reader does not read: embedded JPEG and PNG, the
+// OS/2 2.x Huffman and 24-bit run-length codes, and bit fields of other
+// than 16 or 32 bits.
+bool RefusedCompression(const BmpLayout& layout, bool os2) {
+  if (os2) return layout.compression == 3 || layout.compression == 4;
+  if (layout.compression == kJpeg || layout.compression == kPng) return true;
+  return IsBitFields(layout.compression) && layout.bitCount != 16 && layout.bitCount != 32;
+}
+
+// `h` holds the information header's size field; the rest of the header is
+// read into it.
+int ReadWindowsHeader(std::FILE* file, Picture* picture, BmpLayout* layout, std::uint8_t* h, HeaderKind kind) {
+  if (!ReadItem(file, h + 4, kind.size - 4)) return 0;
   layout->width = static_cast<std::int32_t>(LittleLong(h + kWinWidthAt));
   layout->height = static_cast<std::int32_t>(LittleLong(h + kWinHeightAt));
   layout->bitCount = LittleWord(h + kWinBitCountAt);
@@ -188,14 +253,15 @@ int ReadWindowsHeader(std::FILE* file, Picture* picture, BmpLayout* layout, std:
   layout->imageSize = LittleLong(h + kWinImageSizeAt);
   layout->coloursUsed = LittleLong(h + kWinColoursUsedAt);
   layout->entrySize = 4;
-  layout->tableStart = kFileHeaderSize + kWindowsHeaderSize;
-  if (layout->compression == kBitFields) return Raise(kModule, 390, ErrUnsupported);
+  layout->tableStart = kFileHeaderSize + kind.size;
+  layout->remaining -= kind.size;
+  if (RefusedCompression(*layout, kind.os2)) return Raise(kModule, 390, ErrUnsupported);
   if (!KnownBitCount(layout->bitCount)) return Raise(kModule, 413, ErrUnsupported);
+  if (IsBitFields(layout->compression) && !ReadMasks(file, layout, h, kind.size)) return 0;
   if (!SetGeometry(picture, *layout)) return 0;
   picture->FormatMode = static_cast<std::int32_t>(layout->compression);
   if (layout->compression == kRle8 || layout->compression == kRle4)
     picture->PackedSize = static_cast<std::int32_t>(layout->imageSize);
-  layout->remaining -= kWindowsHeaderSize;
   return ReadColourTable(file, picture, layout, 16);
 }
 
@@ -214,55 +280,76 @@ int ReadOs2Header(std::FILE* file, Picture* picture, BmpLayout* layout, std::uin
   return ReadColourTable(file, picture, layout, 16);
 }
 
-// ---- RLE8 -------------------------------------------------------------------
+// ---- run-length data -------------------------------------------------------
 
-// Position of the decoder: a stored row and a column that may run past the
-// row's end (such bytes continue in the next row, as the data intends).
+// Position of the decoder in units of the code (bytes for RLE8, pixels of
+// four bits for RLE4): a stored row and a column that may run past the row's
+// end (such units continue in the next row, as the data intends). Units
+// that fall outside the block are dropped; decoding goes on, since an end of
+// line can bring the position back inside.
 struct RleCursor {
   std::uint8_t* out;
-  std::size_t rowBytes;
+  std::size_t rowUnits;  // units of one stored row
   std::size_t rows;
+  bool nibbles;          // RLE4
   std::size_t row = 0;
   std::size_t column = 0;
 
-  // Bytes of the block from the position on; 0 when the position is beyond it.
+  // Units of the block from the position on; 0 when the position is beyond it.
   std::size_t Room() const {
     if (row >= rows) return 0;
-    std::size_t at = row * rowBytes + column;
-    std::size_t total = rows * rowBytes;
+    std::size_t at = row * rowUnits + column;
+    std::size_t total = rows * rowUnits;
     return at < total ? total - at : 0;
   }
 
-  // Writes what fits; false when the block is full from here on.
-  bool Put(std::size_t n, const std::uint8_t* bytes, int fill) {
-    std::size_t room = Room();
-    std::size_t kept = std::min(n, room);
-    if (kept > 0) {
-      std::uint8_t* to = out + row * rowBytes + column;
-      if (bytes != nullptr)
-        std::memcpy(to, bytes, kept);
-      else
-        std::memset(to, fill, kept);
+  void PutUnit(std::size_t at, unsigned value) {
+    if (!nibbles) {
+      out[at] = static_cast<std::uint8_t>(value);
+    } else if ((at & 1) == 0) {
+      out[at >> 1] = static_cast<std::uint8_t>((out[at >> 1] & 0x0F) | value << 4);
+    } else {
+      out[at >> 1] = static_cast<std::uint8_t>((out[at >> 1] & 0xF0) | value);
     }
+  }
+
+  // n units: RLE8 copies bytes[0..n) or repeats `fill`; RLE4 takes the
+  // nibbles of bytes[] high first, or alternates the two nibbles of `fill`.
+  void Put(std::size_t n, const std::uint8_t* bytes, unsigned fill) {
+    std::size_t kept = std::min(n, Room());
+    std::size_t at = row * rowUnits + column;
     column += n;
-    return room > n;
+    if (kept == 0) return;
+    if (!nibbles) {
+      if (bytes != nullptr)
+        std::memcpy(out + at, bytes, kept);
+      else
+        std::memset(out + at, static_cast<int>(fill), kept);
+      return;
+    }
+    for (std::size_t i = 0; i < kept; ++i) {
+      unsigned source = bytes != nullptr ? bytes[i >> 1] : fill;
+      PutUnit(at + i, (i & 1) == 0 ? source >> 4 : source & 0x0F);
+    }
   }
 };
 
-// Writes into rows x rowBytes bytes of out (already zero). Runs continue past
-// a row's end into the next row; bytes that would land beyond the block are
-// dropped, and decoding ends once nothing more can land in it.
-void DecodeRle8(const std::uint8_t* packed, std::size_t packedSize, std::uint8_t* out, std::size_t rowBytes,
-                std::size_t rows) {
+// Writes into rows x rowBytes bytes of out (already zero). The codes:
+// n (1-255), v: n units of v; 0, 0: end of line; 0, 1: end of bitmap; 0, 2,
+// dx, dy: move right and down; 0, n (3-255): n literal units, padded to an
+// even number of bytes.
+void DecodeRunLength(const std::uint8_t* packed, std::size_t packedSize, std::uint8_t* out, std::size_t rowBytes,
+                     std::size_t rows, bool nibbles) {
   if (rowBytes == 0 || rows == 0) return;
-  RleCursor cursor{out, rowBytes, rows};
+  std::size_t rowUnits = nibbles ? 2 * rowBytes : rowBytes;
+  RleCursor cursor{out, rowUnits, rows, nibbles};
   std::size_t at = 0;
   while (packedSize - at >= 2 && cursor.row < rows) {
     std::uint8_t count = packed[at];
     std::uint8_t value = packed[at + 1];
     at += 2;
     if (count != 0) {
-      if (!cursor.Put(count, nullptr, value)) return;
+      cursor.Put(count, nullptr, value);
     } else if (value == 0) {  // end of line
       ++cursor.row;
       cursor.column = 0;
@@ -271,15 +358,95 @@ void DecodeRle8(const std::uint8_t* packed, std::size_t packedSize, std::uint8_t
     } else if (value == 2) {  // delta: right, then down
       if (packedSize - at < 2) return;
       cursor.column += packed[at];
-      cursor.row += cursor.column / rowBytes + packed[at + 1];
-      cursor.column %= rowBytes;
+      cursor.row += cursor.column / rowUnits + packed[at + 1];
+      cursor.column %= rowUnits;
       at += 2;
-    } else {  // literal bytes, padded to an even length
-      std::size_t available = std::min<std::size_t>(value, packedSize - at);
-      if (!cursor.Put(available, packed + at, 0) || available < value) return;
-      at += std::min<std::size_t>(value + (value & 1u), packedSize - at);
+    } else {  // literal units, padded to an even length
+      std::size_t bytes = nibbles ? (value + 1u) / 2 : value;
+      std::size_t available = std::min<std::size_t>(bytes, packedSize - at);
+      cursor.Put(nibbles ? std::min<std::size_t>(value, 2 * available) : available, packed + at, 0);
+      if (available < bytes) return;
+      at += std::min<std::size_t>(bytes + (bytes & 1u), packedSize - at);
     }
   }
+}
+
+// ---- bit fields -------------------------------------------------------------
+
+// A masked channel scaled to 0-255 with rounding, as 5-bit channels are.
+struct ScaledChannel {
+  std::uint32_t mask;
+  int shift;
+  std::uint64_t top;                 // the largest value, 2^bits - 1 (0 for an empty mask)
+  std::array<std::uint8_t, 256> levels;  // for channels of up to 8 bits
+
+  explicit ScaledChannel(std::uint32_t m) : mask(m), shift(m == 0 ? 0 : __builtin_ctz(m)), levels{} {
+    top = mask >> shift;
+    if (top <= 255)
+      for (std::uint64_t v = 0; v <= top; ++v) levels[v] = Level(v);
+  }
+
+  std::uint8_t Level(std::uint64_t v) const {
+    return top == 0 ? 0 : static_cast<std::uint8_t>((v * 255 + top / 2) / top);
+  }
+
+  std::uint32_t Of(std::uint32_t pixel) const {
+    std::uint32_t v = (pixel & mask) >> shift;
+    return top <= 255 ? levels[v] : Level(v);
+  }
+};
+
+bool PlainMasks(const std::uint32_t* masks) {
+  return masks[0] == 0xFF0000 && masks[1] == 0xFF00 && masks[2] == 0xFF;
+}
+
+// One stored row of bit-field pixels into red, green, blue, 0 pixels.
+void ConvertBitFieldRow(const std::uint8_t* from, std::uint8_t* to, std::size_t width, unsigned bitCount,
+                        const ScaledChannel* channels) {
+  for (std::size_t x = 0; x < width; ++x, to += 4) {
+    std::uint32_t pixel = bitCount == 16 ? LittleWord(from + 2 * x) : LittleLong(from + 4 * x);
+    std::uint32_t rgb = channels[0].Of(pixel) | channels[1].Of(pixel) << 8 | channels[2].Of(pixel) << 16;
+    std::memcpy(to, &rgb, 4);
+  }
+}
+
+int ReadConverted(std::uint8_t* colour, const Picture* picture, int x, int y) {
+  std::memcpy(colour,
+              picture->RgbPixels + 4 * (static_cast<std::size_t>(y) * static_cast<std::size_t>(picture->Width) +
+                                        static_cast<std::size_t>(x)),
+              4);
+  return 1;
+}
+
+std::uint32_t ConvertedBytes(const Picture* picture) {
+  return static_cast<std::uint32_t>(picture->Width) * static_cast<std::uint32_t>(picture->Height) * 4;
+}
+
+// Rows of bit-field pixels, converted as they are read into RgbPixels, top
+// row first.
+int ReadBitFields(std::FILE* file, Picture* picture, const BmpLayout& layout) {
+  std::uint32_t rowBytes = picture->BitPlanes.BytesPerRow;
+  picture->RgbPixels = static_cast<std::uint8_t*>(MemAlloc(ConvertedBytes(picture), 0));
+  if (picture->RgbPixels == nullptr) return 0;
+  auto* row = static_cast<std::uint8_t*>(MemAlloc(rowBytes, 0));
+  if (row == nullptr) return 0;
+  const ScaledChannel channels[3] = {ScaledChannel(layout.masks[0]), ScaledChannel(layout.masks[1]),
+                                     ScaledChannel(layout.masks[2])};
+  bool plain = layout.bitCount == 32 && PlainMasks(layout.masks);
+  auto width = static_cast<std::size_t>(picture->Width);
+  int read = 1;
+  for (int stored = 0; stored < picture->Height && read; ++stored) {
+    read = ReadItem(file, row, rowBytes);
+    int y = layout.height < 0 ? stored : picture->Height - 1 - stored;
+    std::uint8_t* to = picture->RgbPixels + 4 * width * static_cast<std::size_t>(y);
+    if (plain)
+      ConvertBgrRow(row, to, width, 4);
+    else
+      ConvertBitFieldRow(row, to, width, layout.bitCount, channels);
+  }
+  MemFree(row, rowBytes);
+  if (read) picture->ReadPixel = ReadConverted;
+  return read;
 }
 
 // ---- pixel data -------------------------------------------------------------
@@ -296,10 +463,9 @@ int ReadRunLengthData(std::FILE* file, Picture* picture) {
   auto* packed = static_cast<std::uint8_t*>(MemAlloc(packedSize, 0));
   if (packed == nullptr) return 0;
   int result = ReadItem(file, packed, packedSize);
-  if (result && picture->FormatMode == kRle4) result = Raise(kModule, 201, ErrUnsupported);
   if (result)
-    DecodeRle8(packed, packedSize, picture->PixelData, picture->BitPlanes.BytesPerRow,
-               static_cast<std::size_t>(picture->Height));
+    DecodeRunLength(packed, packedSize, picture->PixelData, picture->BitPlanes.BytesPerRow,
+                    static_cast<std::size_t>(picture->Height), picture->FormatMode == kRle4);
   MemFree(packed, packedSize);
   return result;
 }
@@ -312,10 +478,18 @@ int ReadPixelData(std::FILE* file, Picture* picture, const BmpLayout& layout) {
 
   // What would be a short read later is one now, before anything is allocated.
   std::int64_t length = FileLength(file);
+  if (length < 0) return 0;
+  // Run-length data whose size field is 0 takes the rest of the file.
+  if (runLength && picture->PackedSize == 0 && length > layout.pixelOffset)
+    picture->PackedSize = static_cast<std::int32_t>(std::min<std::int64_t>(length - layout.pixelOffset, INT32_MAX));
   std::uint64_t needed = runLength ? static_cast<std::uint64_t>(picture->PackedSize) : size;
-  if (length < 0 || (runLength && picture->PackedSize <= 0) || layout.pixelOffset + needed > static_cast<std::uint64_t>(length))
+  if ((runLength && picture->PackedSize <= 0) || layout.pixelOffset + needed > static_cast<std::uint64_t>(length))
     return 0;
 
+  if (IsBitFields(layout.compression)) {
+    if (!SizeFitsRecord(picture->Width, picture->Height, ConvertedBytes(picture))) return 0;
+    return ReadBitFields(file, picture, layout);
+  }
   picture->PixelData = static_cast<std::uint8_t*>(AllocGlobalBlock(size));
   if (picture->PixelData == nullptr) return 0;
   if (runLength) return ReadRunLengthData(file, picture);
@@ -329,20 +503,17 @@ int ReadPixelData(std::FILE* file, Picture* picture, const BmpLayout& layout) {
 
 int ReadBmpInto(std::FILE* file, Picture* picture) {
   std::uint8_t head[kFileHeaderSize];
-  std::uint8_t info[kWindowsHeaderSize];  // the largest information header read
+  std::uint8_t info[kLargestHeaderSize] = {};
   if (!ReadItem(file, head, kFileHeaderSize) || !ReadItem(file, info, 4)) return 0;
   if (head[0] != 'B' || head[1] != 'M') return 0;
   BmpLayout layout{};
   layout.remaining = LittleLong(head + kFileSizeAt) - kFileHeaderSize;
   layout.pixelOffset = LittleLong(head + kPixelOffsetAt);
   std::uint32_t headerSize = LittleLong(info + kHeaderSizeAt - kFileHeaderSize);
-  int read;
-  if (headerSize == kWindowsHeaderSize)
-    read = ReadWindowsHeader(file, picture, &layout, info);
-  else if (headerSize == kOs2HeaderSize)
-    read = ReadOs2Header(file, picture, &layout, info);
-  else
-    read = Raise(kModule, 547, ErrUnsupported);
+  int read = headerSize == kOs2HeaderSize ? ReadOs2Header(file, picture, &layout, info) : -1;
+  for (const HeaderKind& kind : kHeaderKinds)
+    if (read < 0 && headerSize == kind.size) read = ReadWindowsHeader(file, picture, &layout, info, kind);
+  if (read < 0) read = Raise(kModule, 547, ErrUnsupported);
   return read && ReadPixelData(file, picture, layout);
 }
 
@@ -352,6 +523,8 @@ int ReadBmp(std::FILE* file, Picture* picture) {
   if (ReadBmpInto(file, picture)) return 1;
   FreeGlobalBlock(picture->PixelData);
   picture->PixelData = nullptr;
+  if (picture->RgbPixels != nullptr) MemFree(picture->RgbPixels, ConvertedBytes(picture));
+  picture->RgbPixels = nullptr;
   if (picture->ColourTable != nullptr) MemFree(picture->ColourTable, static_cast<std::uint32_t>(picture->ColourCount) * 4);
   picture->ColourTable = nullptr;
   picture->ColourCount = 0;

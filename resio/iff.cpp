@@ -1,9 +1,11 @@
-// IFF ILBM pictures (one FORM ILBM): the chunks are walked, BMHD, CMAP,
-// CAMG and BODY read into planes and a colour table, and the picture is then
+// IFF pictures: one FORM of type ILBM (interleaved bit planes), ACBM
+// (contiguous bit planes, in an ABIT chunk) or PBM (chunky pixels, a byte
+// each). The chunks are walked, BMHD, CMAP, CAMG and BODY (or ABIT) read into
+// planes (or chunky rows) and a colour table, and the picture is then
 // prepared for display by its colour mode: indexed, extra half-bright,
 // hold-and-modify (converted here into planar true colour) or true colour.
 //
-//   probe            "FORM", any size, "ILBM"
+//   probe            "FORM", any size, "ILBM", "ACBM" or "PBM "
 //   chunks           the file level and the FORM's contents
 //   ByteRun1         one packed row
 //   ILBM             BMHD, CMAP, CAMG, BODY into the picture
@@ -15,6 +17,7 @@
 #include "exec/byteorder.h"
 #include "exec/errors.h"
 #include "exec/memory.h"
+#include "resio/global_block.h"
 #include "resio/picture_size.h"
 #include "resio/planar.h"
 #include "resio/raise.h"
@@ -22,8 +25,9 @@
 
 int ProbeIff(std::FILE* file) {
   std::uint8_t head[12];
-  return ReadFileStart(file, head, sizeof head) && std::memcmp(head, "FORM", 4) == 0 &&
-         std::memcmp(head + 8, "ILBM", 4) == 0;
+  if (!ReadFileStart(file, head, sizeof head) || std::memcmp(head, "FORM", 4) != 0) return 0;
+  return std::memcmp(head + 8, "ILBM", 4) == 0 || std::memcmp(head + 8, "ACBM", 4) == 0 ||
+         std::memcmp(head + 8, "PBM ", 4) == 0;
 }
 
 namespace {
@@ -84,10 +88,12 @@ std::int32_t OpenFileLevel(IffGroup* level, std::FILE* file) {
   return std::fseek(file, 0, SEEK_SET) == 0 ? kIffGoOn : kIffReadError;
 }
 
+// An odd size is taken as it stands: writers that leave the FORM's last pad
+// byte out of its size are common.
 std::int32_t OpenGroupContents(IffGroup* contents, IffGroup* parent) {
   std::int64_t bound = std::int64_t{parent->Position} + parent->ChunkSize - parent->BytesRead;
   *contents = IffGroup{parent, parent->File, parent->Position, 0, 0, 0, 0, 0};
-  if (bound > parent->Bound || (bound & 1) != 0) return kIffBadStructure;
+  if (bound > parent->Bound) return kIffBadStructure;
   contents->Bound = static_cast<std::int32_t>(bound);
   return kIffGoOn;
 }
@@ -135,6 +141,9 @@ std::int32_t NextChunk(IffGroup* group) {
     group->ChunkSize = 0;
     return kIffBadStructure;
   }
+  // The file's FORM may claim one byte more than the file holds: its pad
+  // byte, which writers leave out of files of odd length.
+  if (group->Parent == nullptr && id == ChunkId("FORM") && size == remaining + 1) size = static_cast<std::int32_t>(remaining);
   if (size < 0 || size > remaining) {
     group->ChunkSize = static_cast<std::int32_t>(remaining);
     return kIffBadStructure;
@@ -163,7 +172,9 @@ std::int32_t ReadChunkBytes(IffGroup* group, void* to, std::int32_t n) {
 
 // Decodes one row of rowBytes bytes from at most `available` bytes; both
 // positions advance. 0 when the row was decoded, 1 on malformed data (a run
-// or copy that needs more input than there is, or crosses the row's end).
+// or copy that needs more input than there is). A run or copy that crosses
+// the row's end is cut there: its bytes past the end are dropped, the next
+// row starts after all of its data.
 int UnpackRow(const std::uint8_t** from, std::uint8_t** to, int available, int rowBytes) {
   const std::uint8_t* in = *from;
   std::uint8_t* out = *to;
@@ -179,25 +190,27 @@ int UnpackRow(const std::uint8_t** from, std::uint8_t** to, int available, int r
     --inLeft;
     if (control >= 0) {
       int n = control + 1;
-      if (n > inLeft || n > outLeft) {
+      int kept = std::min(n, outLeft);
+      if (kept > inLeft) {
         result = 1;
         break;
       }
-      std::memcpy(out, in, static_cast<std::size_t>(n));
-      in += n;
-      inLeft -= n;
-      out += n;
-      outLeft -= n;
+      std::memcpy(out, in, static_cast<std::size_t>(kept));
+      out += kept;
+      outLeft -= kept;
+      int used = std::min(n, inLeft);
+      in += used;
+      inLeft -= used;
     } else if (control != -128) {
-      int n = 1 - control;
-      if (inLeft < 1 || n > outLeft) {
+      int kept = std::min(1 - control, outLeft);
+      if (inLeft < 1) {
         result = 1;
         break;
       }
-      std::memset(out, *in++, static_cast<std::size_t>(n));
+      std::memset(out, *in++, static_cast<std::size_t>(kept));
       --inLeft;
-      out += n;
-      outLeft -= n;
+      out += kept;
+      outLeft -= kept;
     }
   }
   *from = in;
@@ -208,8 +221,12 @@ int UnpackRow(const std::uint8_t** from, std::uint8_t** to, int available, int r
 // ---- ILBM -------------------------------------------------------------------
 
 constexpr int kMaxColours = 256;
-constexpr int kBodyBufferSize = 1024;
+// Room for the sink row of the widest picture (4096 bytes) and twice the
+// most data one of its rows can take, read ahead.
+constexpr int kBodyBufferSize = 4096 + 2 * (2 * 4096 + 130);
 constexpr std::uint8_t kMaskPlane = 1;
+
+enum class FormType { Ilbm, Acbm, Pbm };
 
 // The BMHD chunk as it stands in the file (big-endian fields).
 struct BitmapHeader {
@@ -229,6 +246,7 @@ struct BitmapHeader {
 };
 
 struct IlbmProperties {
+  FormType type;
   std::int16_t headerFound;
   std::int16_t colourCount;
   BitmapHeader bitmapHeader;
@@ -238,7 +256,9 @@ struct IlbmProperties {
 };
 
 // Program-wide: its first row-bytes bytes take the rows of planes the picture
-// does not keep; the rest holds BODY data read ahead.
+// does not keep; the rest holds BODY data read ahead. Larger than the
+// largest encoding a well-made row takes, so that rows of wasteful encoders
+// (and runs cut at a row's end) are read too.
 std::uint8_t bodyBuffer[kBodyBufferSize];
 
 std::int32_t ReadColourMap(IffGroup* form, IlbmProperties* properties) {
@@ -275,19 +295,28 @@ struct ReadAhead {
   }
 };
 
-std::int32_t ReadBody(IffGroup* form, const BitmapHeader& header, BitPlanes* planes) {
-  int rowBytes = PlaneRowBytes(header.Width());
-  int packedLimit = rowBytes + ((rowBytes + 127) >> 7);
-  int rows = std::min<int>(header.Height(), planes->RowCount);
-  int planesInFile = header.Planes() + (header.Masking() == kMaskPlane ? 1 : 0);
-  if (rowBytes != planes->BytesPerRow) return kIffNotHandled;
+// Bytes of one stored row: of one plane for ILBM and ACBM (padded to 16
+// bits), of chunky pixels for PBM (a byte each, padded likewise).
+int StoredRowBytes(FormType type, int width) {
+  return type == FormType::Pbm ? width + (width & 1) : PlaneRowBytes(width);
+}
+
+// Rows of the BODY, each made of a row of each plane in turn (ILBM) or of one
+// row of chunky pixels (PBM: `rows` is then the one destination).
+std::int32_t ReadBody(IffGroup* form, const BitmapHeader& header, BitPlanes* planes, std::uint8_t* chunky,
+                      int rowBytes) {
+  int wanted = 2 * rowBytes + 130;  // what a row can take, a cut copy included
+  int rows = chunky != nullptr ? header.Height() : std::min<int>(header.Height(), planes->RowCount);
+  int planesInFile = chunky != nullptr ? 1 : header.Planes() + (header.Masking() == kMaskPlane ? 1 : 0);
+  if (chunky == nullptr && rowBytes != planes->BytesPerRow) return kIffNotHandled;
 
   ReadAhead waiting{bodyBuffer + rowBytes, kBodyBufferSize - rowBytes};
   std::uint8_t* kept[kMaxPlanes + 1];
-  for (int i = 0; i < planesInFile; ++i) kept[i] = i < planes->PlaneCount ? planes->Plane[i] : nullptr;
+  for (int i = 0; i < planesInFile; ++i)
+    kept[i] = chunky != nullptr ? chunky : i < planes->PlaneCount ? planes->Plane[i] : nullptr;
   for (int y = 0; y < rows; ++y) {
     for (int i = 0; i < planesInFile; ++i) {
-      std::int32_t status = waiting.FillTo(form, packedLimit);
+      std::int32_t status = waiting.FillTo(form, wanted);
       if (status != kIffGoOn) return status;
       std::uint8_t* to = kept[i] != nullptr ? kept[i] + static_cast<std::size_t>(y) * rowBytes : bodyBuffer;
       const std::uint8_t* from = waiting.area + waiting.start;
@@ -308,29 +337,55 @@ std::int32_t ReadBody(IffGroup* form, const BitmapHeader& header, BitPlanes* pla
 
 // The checks that need no planes come first, so that nothing is allocated
 // for a picture that cannot be read.
-std::int32_t CheckBody(const IffGroup* form, const BitmapHeader& header) {
-  int rowBytes = PlaneRowBytes(header.Width());
-  int packedLimit = rowBytes + ((rowBytes + 127) >> 7);
-  int planesInFile = header.Planes() + (header.Masking() == kMaskPlane ? 1 : 0);
-  if (header.Width() > INT16_MAX || header.Height() > INT16_MAX) return kIffNotHandled;
-  if (header.Compression() > 1 || 2 * packedLimit > kBodyBufferSize || planesInFile > kMaxPlanes)
-    return kIffNotHandled;
-  std::int64_t least = LeastRowData(rowBytes, header.Compression()) * header.Height() * planesInFile;
+std::int32_t CheckBody(const IffGroup* form, const BitmapHeader& header, FormType type) {
+  if (!SizeFitsRecord(header.Width(), header.Height(), 0)) return kIffNotHandled;
+  int rowBytes = StoredRowBytes(type, header.Width());
+  int planesInFile = type == FormType::Pbm ? 1 : header.Planes() + (header.Masking() == kMaskPlane ? 1 : 0);
+  if (header.Compression() > 1 || planesInFile > kMaxPlanes) return kIffNotHandled;
+  // Chunky pixels are a byte each: more than 8 planes do not fit them.
+  if (type == FormType::Pbm && header.Planes() > 8) return kIffNotHandled;
+  int compression = type == FormType::Acbm ? 0 : header.Compression();
+  std::int64_t least = LeastRowData(rowBytes, compression) * header.Height() * planesInFile;
   if (least > form->ChunkSize) return kIffBadForm;
+  return kIffGoOn;
+}
+
+// ACBM: each plane whole, one after the other, uncompressed; a mask plane,
+// if any, after them.
+std::int32_t ReadContiguousPlanes(IffGroup* form, const BitmapHeader& header, BitPlanes* planes) {
+  std::int32_t bytes = planes->BytesPerRow * planes->RowCount;
+  for (int i = 0; i < header.Planes(); ++i) {
+    std::int32_t status = ReadChunkBytes(form, planes->Plane[i], bytes);
+    if (status != kIffGoOn) return status == kIffShortChunk ? kIffBadForm : status;
+  }
   return kIffGoOn;
 }
 
 std::int32_t ReadBodyChunk(IffGroup* form, IlbmProperties* properties) {
   if (!properties->headerFound) return kIffBadForm;
   const BitmapHeader& header = properties->bitmapHeader;
-  std::int32_t status = CheckBody(form, header);
+  std::int32_t status = CheckBody(form, header, properties->type);
   if (status != kIffGoOn) return status;
   Picture* picture = properties->target;
   picture->Width = static_cast<std::int16_t>(header.Width());
   picture->Height = static_cast<std::int16_t>(header.Height());
   picture->Depth = static_cast<std::int16_t>(header.Planes());
+  int rowBytes = StoredRowBytes(properties->type, header.Width());
+  if (properties->type == FormType::Pbm) {
+    // Chunky rows are held as read, like a BMP's; the planes stay empty.
+    InitPlanes(&picture->BitPlanes, 0, header.Width(), header.Height());
+    picture->BitPlanes.BytesPerRow = static_cast<std::uint16_t>(rowBytes);
+    picture->PixelData = static_cast<std::uint8_t*>(
+        AllocGlobalBlock(static_cast<std::uint64_t>(rowBytes) * static_cast<std::uint64_t>(header.Height())));
+    if (picture->PixelData == nullptr) return kIffNotHandled;
+    status = ReadBody(form, header, nullptr, picture->PixelData, rowBytes);
+    return status == kIffGoOn ? kIffDone : status;
+  }
   if (!AllocPlanes(&picture->BitPlanes, header.Width(), header.Height(), header.Planes())) return kIffNotHandled;
-  status = ReadBody(form, header, &picture->BitPlanes);
+  if (properties->type == FormType::Acbm)
+    status = ReadContiguousPlanes(form, header, &picture->BitPlanes);
+  else
+    status = ReadBody(form, header, &picture->BitPlanes, nullptr, rowBytes);
   return status == kIffGoOn ? kIffDone : status;
 }
 
@@ -350,7 +405,7 @@ std::int32_t ReadFormChunks(IffGroup* form, IlbmProperties* properties) {
     } else if (id == ChunkId("CMAP")) {
       properties->colourCount = kMaxColours;
       status = ReadColourMap(form, properties);
-    } else if (id == ChunkId("BODY")) {
+    } else if (id == ChunkId(properties->type == FormType::Acbm ? "ABIT" : "BODY")) {
       status = ReadBodyChunk(form, properties);
     }
   }
@@ -363,7 +418,15 @@ std::int32_t ReadForm(std::FILE* file, IlbmProperties* properties) {
   if (status != kIffGoOn) return status;
   std::int32_t id = NextChunk(&fileLevel);
   if (id < 0) return id;
-  if (id != ChunkId("FORM") || fileLevel.Subtype != ChunkId("ILBM")) return kIffBadStructure;
+  if (id != ChunkId("FORM")) return kIffBadStructure;
+  if (fileLevel.Subtype == ChunkId("ILBM"))
+    properties->type = FormType::Ilbm;
+  else if (fileLevel.Subtype == ChunkId("ACBM"))
+    properties->type = FormType::Acbm;
+  else if (fileLevel.Subtype == ChunkId("PBM "))
+    properties->type = FormType::Pbm;
+  else
+    return kIffBadStructure;
   IffGroup form;
   status = OpenGroupContents(&form, &fileLevel);
   if (status != kIffGoOn) return status;
@@ -372,10 +435,12 @@ std::int32_t ReadForm(std::FILE* file, IlbmProperties* properties) {
   return status;
 }
 
-int ReadIlbm(std::FILE* file, Picture* picture) {
+int ReadIlbm(std::FILE* file, Picture* picture, FormType* type) {
   IlbmProperties properties{};
   properties.target = picture;
-  if (ReadForm(file, &properties) != kIffDone) return Raise("resio/READPICT", 346, ErrBadStructure);
+  std::int32_t status = ReadForm(file, &properties);
+  *type = properties.type;
+  if (status != kIffDone) return Raise("resio/READPICT", 346, ErrBadStructure);
 
   picture->FormatMode = static_cast<std::int32_t>(properties.displayMode);
   if (properties.colourCount != 0) {
@@ -504,19 +569,58 @@ void UseTrueColour(Picture* picture, int planesPerColour) {
   picture->ReadPixel = TrueColourPixelFunction(planesPerColour);
 }
 
+// PBM: a byte per pixel, rows top first, as read.
+int ReadChunky(std::uint8_t* colour, const Picture* picture, int x, int y) {
+  unsigned value = picture->PixelData[static_cast<std::size_t>(y) * picture->BitPlanes.BytesPerRow +
+                                      static_cast<std::size_t>(x)];
+  if (value >= static_cast<unsigned>(picture->ColourCount))
+    std::memset(colour, 0, 4);
+  else
+    std::memcpy(colour, picture->ColourTable + 4 * value, 4);
+  return static_cast<int>(value);
+}
+
+// A chunky picture without a colour map shows its values as greys.
+bool UseGreyRamp(Picture* picture) {
+  int levels = 1 << std::clamp<int>(picture->Depth, 1, 8);
+  picture->ColourTable = static_cast<std::uint8_t*>(MemAlloc(static_cast<std::uint32_t>(levels) * 4, 0));
+  if (picture->ColourTable == nullptr) return false;
+  picture->ColourCount = static_cast<std::int16_t>(levels);
+  for (int v = 0; v < levels; ++v)
+    std::memset(picture->ColourTable + 4 * v, levels == 1 ? 0 : v * 255 / (levels - 1), 3);
+  return true;
+}
+
+void ReleaseAll(Picture* picture) {
+  if (picture->ColourTable != nullptr)
+    MemFree(picture->ColourTable, static_cast<std::uint32_t>(picture->ColourCount) * 4);
+  picture->ColourTable = nullptr;
+  picture->ColourCount = 0;
+  ReleasePlanes(&picture->BitPlanes);
+  FreeGlobalBlock(picture->PixelData);
+  picture->PixelData = nullptr;
+}
+
+// Planes per component of a picture without a colour map: a third of them,
+// but of 32 planes 8 (the fourth 8 are alpha, not used).
+int PlanesPerComponent(int depth) { return depth == 32 ? 8 : depth / 3; }
+
 }  // namespace
 
 int ReadIff(std::FILE* file, Picture* picture) {
-  if (!ReadIlbm(file, picture)) {
-    if (picture->ColourTable != nullptr)
-      MemFree(picture->ColourTable, static_cast<std::uint32_t>(picture->ColourCount) * 4);
-    picture->ColourTable = nullptr;
-    picture->ColourCount = 0;
-    ReleasePlanes(&picture->BitPlanes);
+  FormType type = FormType::Ilbm;
+  if (!ReadIlbm(file, picture, &type)) {
+    ReleaseAll(picture);
     return 0;
   }
-  if (picture->ColourCount == 0) {
-    UseTrueColour(picture, picture->Depth / 3);
+  if (type == FormType::Pbm) {
+    if (picture->ColourCount == 0 && !UseGreyRamp(picture)) {
+      ReleaseAll(picture);
+      return 0;
+    }
+    picture->ReadPixel = ReadChunky;
+  } else if (picture->ColourCount == 0) {
+    UseTrueColour(picture, PlanesPerComponent(picture->Depth));
   } else if ((picture->FormatMode & kHoldAndModify) != 0 && IsHoldAndModifyDepth(picture->Depth)) {
     if (!ConvertHoldAndModify(picture)) return 0;
     UseTrueColour(picture, picture->Depth - 2);

@@ -1,6 +1,7 @@
-// PCX files, versions 0 to 5: 1, 2 and 8 bits as one plane of packed pixels,
-// 4 bits as bit planes. Lines are decoded into a program-wide line buffer and
-// stored per plane, top row first.
+// PCX files, versions 0 to 5: 1, 2, 4 and 8 bits as one plane of packed
+// pixels; 2, 3 and 4 planes of one bit each; true colour as 3 or 4 planes of
+// 8 bits (red, green, blue, alpha unused). Lines are decoded into a
+// program-wide line buffer and stored per plane, top row first.
 //
 //   probe            manufacturer 10 and a known version
 //   header fields    the 128-byte header
@@ -33,6 +34,7 @@ constexpr const char* kModule = "resio/LOADPCX";
 
 // Header: 128 bytes, little-endian.
 constexpr std::size_t kHeaderSize = 128;
+constexpr int kVersionAt = 1;       // uint8: 0 to 5
 constexpr int kBitsAt = 3;          // uint8: bits per pixel in each plane
 constexpr int kXMinAt = 4;          // uint16, and y-min, x-max, y-max after it:
 constexpr int kYMinAt = 6;          //   the window, both ends included
@@ -122,23 +124,46 @@ int ReadPlanar(std::uint8_t* colour, const Picture* picture, int x, int y) {
   return WriteEntry(colour, picture, value);
 }
 
+// Four bits a pixel, two pixels a byte, the leftmost in the high bits.
+int Read4Packed(std::uint8_t* colour, const Picture* picture, int x, int y) {
+  std::uint8_t byte = picture->BitPlanes.Plane[0][RowStart(picture, y) + (x >> 1)];
+  return WriteEntry(colour, picture, (x & 1) == 0 ? byte >> 4 : byte & 0x0Fu);
+}
+
 int Read8(std::uint8_t* colour, const Picture* picture, int x, int y) {
   return WriteEntry(colour, picture, picture->BitPlanes.Plane[0][RowStart(picture, y) + static_cast<std::size_t>(x)]);
 }
 
-// For Depth 1, 2, 4 (with 1, 2 or 4 planes) and 8; null otherwise.
-PixelFunction PcxPixelFunction(int depth, int planes) {
-  switch (depth) {
-    case 1: return Read1;
-    case 2: return Read2;
-    case 4:
-      if (planes == 1) return ReadPlanar<1>;
-      if (planes == 2) return ReadPlanar<2>;
-      if (planes == 4) return ReadPlanar<4>;
-      return nullptr;
-    case 8: return Read8;
-    default: return nullptr;
-  }
+// True colour: a plane each of red, green and blue (a fourth, alpha, unused).
+int ReadRgbPlanes(std::uint8_t* colour, const Picture* picture, int x, int y) {
+  std::size_t at = RowStart(picture, y) + static_cast<std::size_t>(x);
+  colour[0] = picture->BitPlanes.Plane[0][at];
+  colour[1] = picture->BitPlanes.Plane[1][at];
+  colour[2] = picture->BitPlanes.Plane[2][at];
+  return 1;
+}
+
+struct PixelKind {
+  int bits;
+  int planes;
+  PixelFunction read;
+};
+
+// By bits per plane and planes. The rarer products of depth 4 and 8 are read
+// as the depth alone decides: 2 bits in 2 planes as bit planes, and 8 bits
+// made of several planes as one plane of bytes.
+constexpr PixelKind kPixelKinds[] = {
+    {1, 1, Read1},         {2, 1, Read2},         {4, 1, Read4Packed},   {8, 1, Read8},
+    {1, 2, ReadPlanar<2>}, {1, 3, ReadPlanar<3>}, {1, 4, ReadPlanar<4>}, {2, 2, ReadPlanar<2>},
+    {1, 8, Read8},         {2, 4, Read8},         {4, 2, Read8},
+    {8, 3, ReadRgbPlanes}, {8, 4, ReadRgbPlanes},
+};
+
+// Null for the kinds that are not read.
+PixelFunction PcxPixelFunction(int bits, int planes) {
+  for (const PixelKind& kind : kPixelKinds)
+    if (kind.bits == bits && kind.planes == planes) return kind.read;
+  return nullptr;
 }
 
 // ---- colour table -----------------------------------------------------------
@@ -178,13 +203,20 @@ void ReleaseLineBuffer() {
 }
 
 // Bytes one plane's row must hold for the picture's width.
-std::uint32_t RowBytesNeeded(int depth, int width) {
+std::uint32_t RowBytesNeeded(PixelFunction read, int bits, int width) {
   auto w = static_cast<std::uint32_t>(width);
-  switch (depth) {
-    case 2: return (w + 3) / 4;
-    case 8: return w;
-    default: return (w + 7) / 8;
-  }
+  if (read == Read8) return w;
+  if (read == ReadPlanar<2>) return (w + 7) / 8;
+  return (w * static_cast<std::uint32_t>(bits) + 7) / 8;
+}
+
+// A version 5 monochrome file with an all-zero header palette means black
+// and white, as the writers of such files intend.
+bool BlackAndWhite(const std::uint8_t* h, int depth) {
+  if (h[kVersionAt] != 5 || depth != 1) return false;
+  for (int i = 0; i < 48; ++i)
+    if (h[kHeaderPaletteAt + i] != 0) return false;
+  return true;
 }
 
 int ReadPcxInto(std::FILE* file, Picture* picture) {
@@ -210,13 +242,14 @@ int ReadPcxInto(std::FILE* file, Picture* picture) {
   }
   if (colours > 16 && !ReadEndPalette(file, picture)) return 0;
   if (colours >= 1 && colours <= 16) PutEntries(picture, h + kHeaderPaletteAt, colours);
+  if (BlackAndWhite(h, depth)) std::memset(picture->ColourTable + 4, 255, 3);
   picture->TypeCode = kTypePcx;
 
-  PixelFunction readPixel = PcxPixelFunction(depth, picture->PcxPlanes);
+  PixelFunction readPixel = PcxPixelFunction(picture->PcxBits, picture->PcxPlanes);
   if (readPixel == nullptr) return Raise(kModule, 193, ErrUnsupported);
   // Rows shorter than the width needs would be read past their end.
   std::uint32_t rowBytes = picture->BitPlanes.BytesPerRow;
-  if (rowBytes < RowBytesNeeded(depth, width)) return 0;
+  if (rowBytes < RowBytesNeeded(readPixel, picture->PcxBits, width)) return 0;
 
   std::uint32_t lineLength = rowBytes * picture->PcxPlanes;
   std::uint64_t planeBytes = std::uint64_t{rowBytes} * static_cast<std::uint64_t>(height);
@@ -234,17 +267,16 @@ int ReadPcxInto(std::FILE* file, Picture* picture) {
   for (int i = 0; i < picture->PcxPlanes; ++i) picture->BitPlanes.Plane[i] = block + planeBytes * static_cast<std::uint64_t>(i);
   picture->ReadPixel = readPixel;
 
+  // Each plane's part of a line goes to its own plane; where the depth says
+  // one plane of packed pixels, the line's first plane is all there is.
   PcxLineDecoder decoder(file);
-  std::size_t planarBytes = (static_cast<std::size_t>(width) + 7) / 8;
+  int keptPlanes = readPixel == Read1 || readPixel == Read2 || readPixel == Read8 || readPixel == Read4Packed
+                       ? 1 : picture->PcxPlanes;
   for (int y = 0; y < height; ++y) {
     if (!decoder.DecodeLine(lineBuffer, lineLength)) return 0;
     std::size_t rowAt = static_cast<std::size_t>(y) * rowBytes;
-    if (depth == 4) {
-      for (int i = 0; i < picture->PcxPlanes; ++i)
-        std::memcpy(picture->BitPlanes.Plane[i] + rowAt, lineBuffer + static_cast<std::size_t>(i) * rowBytes, planarBytes);
-    } else {
-      std::memcpy(picture->BitPlanes.Plane[0] + rowAt, lineBuffer, rowBytes);
-    }
+    for (int i = 0; i < keptPlanes; ++i)
+      std::memcpy(picture->BitPlanes.Plane[i] + rowAt, lineBuffer + static_cast<std::size_t>(i) * rowBytes, rowBytes);
   }
   return 1;
 }

@@ -1,47 +1,80 @@
-// Uncompressed true-colour TGA files of 24 or 32 bits, converted at load time
-// into red, green, blue, 0 pixels. The first stored row becomes the top row.
+// TGA files: colour-mapped, true-colour and grey pictures (image types 1, 2
+// and 3), stored plainly or run-length encoded (9, 10 and 11), converted at
+// load time into red, green, blue, 0 pixels, top row first. The origin bits
+// say where the first stored row goes; alpha is not used.
 //
-//   probe            type 2, no colour map, no identification field, 24 or 32 bits
+//   probe            header values that make sense together (TGA has no signature)
 //   header fields    the 18-byte header
-//   pixels           stored blue, green, red[, x] to red, green, blue, 0
-//   reader           header, rows
+//   colour map       entries of 15, 16, 24 or 32 bits from any first index
+//   pixels           stored pixels of each kind to red, green, blue, 0
+//   rows             plain rows, or run-length packets that may cross rows
+//   reader           header, identification field, colour map, rows
+#include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "exec/memory.h"
+#include "resio/bgr_rows.h"
 #include "resio/file_io.h"
 #include "resio/large_pages.h"
 #include "resio/picture_size.h"
 #include "resio/readers.h"
-#include "resio/tga_rows.h"
+#include "resio/tga_origin.h"
 
 namespace {
 
 // Header: 18 bytes, little-endian.
 constexpr std::size_t kHeaderSize = 18;
-constexpr int kIdLengthAt = 0;      // uint8: bytes of the identification field after the header
-constexpr int kColourMapTypeAt = 1; // uint8: 0 none, 1 present
-constexpr int kImageTypeAt = 2;     // uint8: 2 uncompressed true colour
-constexpr int kWidthAt = 12;        // uint16
-constexpr int kHeightAt = 14;       // uint16
-constexpr int kPixelDepthAt = 16;   // uint8: bits per stored pixel
+constexpr int kIdLengthAt = 0;        // uint8: bytes of the identification field after the header
+constexpr int kColourMapTypeAt = 1;   // uint8: 0 none, 1 present
+constexpr int kImageTypeAt = 2;       // uint8: see ImageKind
+constexpr int kMapFirstAt = 3;        // uint16: index of the map's first entry
+constexpr int kMapLengthAt = 5;       // uint16: entries stored
+constexpr int kMapEntryBitsAt = 7;    // uint8: 15, 16, 24 or 32
+constexpr int kWidthAt = 12;          // uint16 (x and y origin at 8 and 10 are ignored)
+constexpr int kHeightAt = 14;         // uint16
+constexpr int kPixelDepthAt = 16;     // uint8: bits per stored pixel
+constexpr int kDescriptorAt = 17;     // uint8: bits 0-3 alpha, 4 right-to-left, 5 top-to-bottom
 
+constexpr std::uint8_t kRightToLeft = 0x10;
+constexpr std::uint8_t kTopToBottom = 0x20;
+constexpr std::uint8_t kRunLength = 8;  // added to the plain image type
+
+enum ImageKind : std::uint8_t { kColourMapped = 1, kTrueColour = 2, kGrey = 3 };
+
+bool IsMapEntrySize(unsigned bits) { return bits == 15 || bits == 16 || bits == 24 || bits == 32; }
+
+// The header describes a picture this reader can read.
 bool ReadableHeader(const std::uint8_t* h) {
-  return h[kIdLengthAt] == 0 && h[kColourMapTypeAt] == 0 && h[kImageTypeAt] == 2 &&
-         (h[kPixelDepthAt] == 24 || h[kPixelDepthAt] == 32);
+  unsigned mapType = h[kColourMapTypeAt], depth = h[kPixelDepthAt];
+  if (mapType > 1) return false;
+  switch (h[kImageTypeAt] & ~kRunLength) {
+    case kColourMapped:
+      return mapType == 1 && depth == 8 && IsMapEntrySize(h[kMapEntryBitsAt]);
+    case kTrueColour:
+      return depth == 15 || depth == 16 || depth == 24 || depth == 32;
+    case kGrey:
+      return depth == 8 || depth == 16;  // 16: grey and alpha
+    default:
+      return false;
+  }
 }
 
+TgaOrigin tgaOrigin = TgaOrigin::Honour;
+
 }  // namespace
+
+void SetTgaOrigin(TgaOrigin origin) { tgaOrigin = origin; }
+TgaOrigin CurrentTgaOrigin() { return tgaOrigin; }
 
 int ProbeTga(std::FILE* file) {
   std::uint8_t head[kPixelDepthAt + 1];
   return ReadFileStart(file, head, sizeof head) && ReadableHeader(head);
 }
 
-#if !defined(__SSE2__)
-std::size_t ConvertPixelFours(const std::uint8_t*, std::uint8_t*, std::size_t) { return 0; }
-#endif
-
 namespace {
+
+// ---- pixels -----------------------------------------------------------------
 
 int ReadRgb(std::uint8_t* colour, const Picture* picture, int x, int y) {
   std::memcpy(colour,
@@ -51,47 +84,167 @@ int ReadRgb(std::uint8_t* colour, const Picture* picture, int x, int y) {
   return 1;
 }
 
-// Stored blue, green, red to red, green, blue, 0, a word at a time: the
-// word read is blue | green << 8 | red << 16 | x << 24, and swapping the
-// bytes of it shifted up by 8 gives red | green << 8 | blue << 16.
-std::uint32_t Reordered(std::uint32_t stored) { return __builtin_bswap32(stored << 8); }
+// 5-bit channels scaled to 0-255 with rounding, so that 31 is full intensity.
+constexpr std::array<std::uint8_t, 32> kFiveBitLevels = [] {
+  std::array<std::uint8_t, 32> levels{};
+  for (unsigned v = 0; v < 32; ++v) levels[v] = static_cast<std::uint8_t>((v * 255 + 15) / 31);
+  return levels;
+}();
 
-template <int BytesPerPixel>
-void ConvertRow(const std::uint8_t* from, std::uint8_t* to, std::size_t width) {
-  if constexpr (BytesPerPixel == 4) {
-    std::size_t done = ConvertPixelFours(from, to, width);
-    from += 4 * done;
-    to += 4 * done;
-    width -= done;
+// A colour as the picture holds it: red | green << 8 | blue << 16.
+using Rgb0 = std::uint32_t;
+
+// A 16-bit word of x-red-green-blue, five bits each (the top bit is alpha).
+Rgb0 FromFiveBits(unsigned word) {
+  return Rgb0{kFiveBitLevels[(word >> 10) & 31]} | Rgb0{kFiveBitLevels[(word >> 5) & 31]} << 8 |
+         Rgb0{kFiveBitLevels[word & 31]} << 16;
+}
+
+// One stored pixel (or colour-map entry) of `bits` bits.
+Rgb0 FromStored(const std::uint8_t* p, unsigned bits) {
+  switch (bits) {
+    case 15:
+    case 16: return FromFiveBits(LittleWord(p));
+    default: return Rgb0{p[2]} | Rgb0{p[1]} << 8 | Rgb0{p[0]} << 16;
   }
-  // A 3-byte pixel's word reaches into the next pixel; the last one is
-  // taken byte by byte so that nothing past the row is read.
-  std::size_t whole = BytesPerPixel == 4 ? width : width - 1;
-  for (std::size_t x = 0; x < whole; ++x, from += BytesPerPixel, to += 4) {
-    std::uint32_t stored;
-    std::memcpy(&stored, from, 4);
-    std::uint32_t rgb = Reordered(stored);
-    std::memcpy(to, &rgb, 4);
-  }
-  if (whole < width) {
-    std::uint32_t rgb = from[2] | from[1] << 8 | from[0] << 16;
+}
+
+// How stored pixels become colours: the stored bytes, and for colour-mapped
+// pictures the map.
+struct PixelKind {
+  ImageKind kind;
+  unsigned bits;
+  std::size_t bytes;     // per stored pixel
+  const Rgb0* map;       // 256 colours by index, for colour-mapped pictures
+};
+
+// A row of stored pixels into a row of the picture.
+void ConvertRow(const PixelKind& kind, const std::uint8_t* from, std::uint8_t* to, std::size_t width) {
+  if (width == 0) return;
+  if (kind.kind == kTrueColour && kind.bits >= 24) return ConvertBgrRow(from, to, width, kind.bits / 8);
+  for (std::size_t x = 0; x < width; ++x, from += kind.bytes, to += 4) {
+    Rgb0 rgb;
+    if (kind.kind == kColourMapped)
+      rgb = kind.map[from[0]];
+    else if (kind.kind == kGrey)
+      rgb = Rgb0{from[0]} * 0x010101u;
+    else
+      rgb = FromFiveBits(LittleWord(from));
     std::memcpy(to, &rgb, 4);
   }
 }
+
+void MirrorRow(std::uint8_t* row, std::size_t width) {
+  auto* pixels = reinterpret_cast<Rgb0*>(row);
+  std::reverse(pixels, pixels + width);
+}
+
+// ---- rows -------------------------------------------------------------------
+
+// Stored rows from the file: plain, or run-length packets, which may go on
+// from one row into the next.
+class StoredRows {
+ public:
+  StoredRows(std::FILE* file, std::size_t pixelBytes, bool runLength)
+      : file_(file), pixelBytes_(pixelBytes), runLength_(runLength) {}
+
+  // Fills the row's `width` stored pixels; false when the file ends first.
+  bool Next(std::uint8_t* row, std::size_t width) {
+    if (!runLength_) return ReadItem(file_, row, width * pixelBytes_);
+    std::size_t x = 0;
+    while (x < width) {
+      if (left_ == 0 && !StartPacket()) return false;
+      std::size_t n = std::min<std::size_t>(left_, width - x);
+      std::uint8_t* to = row + x * pixelBytes_;
+      if (repeat_) {
+        for (std::size_t i = 0; i < n; ++i) std::memcpy(to + i * pixelBytes_, value_, pixelBytes_);
+      } else if (!Take(to, n * pixelBytes_)) {
+        return false;
+      }
+      x += n;
+      left_ -= static_cast<unsigned>(n);
+    }
+    return true;
+  }
+
+ private:
+  // A packet's first byte: bit 7 set, the next pixel n times; else n
+  // literal pixels; n is the low seven bits plus one.
+  bool StartPacket() {
+    std::uint8_t head;
+    if (!Take(&head, 1)) return false;
+    left_ = (head & 0x7Fu) + 1;
+    repeat_ = (head & 0x80u) != 0;
+    return !repeat_ || Take(value_, pixelBytes_);
+  }
+
+  bool Take(std::uint8_t* to, std::size_t n) {
+    while (n > 0) {
+      if (at_ == end_) {
+        at_ = 0;
+        end_ = std::fread(buffer_, 1, sizeof buffer_, file_);
+        if (end_ == 0) return false;
+      }
+      std::size_t k = std::min(n, end_ - at_);
+      std::memcpy(to, buffer_ + at_, k);
+      at_ += k;
+      to += k;
+      n -= k;
+    }
+    return true;
+  }
+
+  std::FILE* file_;
+  std::size_t pixelBytes_;
+  bool runLength_;
+  unsigned left_ = 0;  // pixels of the current packet still to come
+  bool repeat_ = false;
+  std::uint8_t value_[4] = {};
+  std::size_t at_ = 0;
+  std::size_t end_ = 0;
+  std::uint8_t buffer_[16384];
+};
+
+// ---- reader -----------------------------------------------------------------
 
 std::uint32_t PixelBytes(const Picture* picture) {
   return static_cast<std::uint32_t>(picture->Width) * static_cast<std::uint32_t>(picture->Height) * 4;
 }
 
-int ReadRows(std::FILE* file, Picture* picture, std::uint8_t* row, std::size_t rowBytes, int bytesPerPixel) {
+// The map as 256 colours by index; indices the file has no entry for stay
+// black. Entries beyond index 255 cannot be used and are skipped.
+bool ReadColourMap(std::FILE* file, const std::uint8_t* h, Rgb0* map) {
+  unsigned first = LittleWord(h + kMapFirstAt), length = LittleWord(h + kMapLengthAt);
+  unsigned bits = h[kMapEntryBitsAt];
+  std::size_t entryBytes = (bits + 7) / 8;
+  std::uint8_t entry[4];
+  for (unsigned i = 0; i < length; ++i) {
+    if (first + i > 255) return std::fseek(file, static_cast<long>((length - i) * entryBytes), SEEK_CUR) == 0;
+    if (!ReadItem(file, entry, entryBytes)) return false;
+    map[first + i] = FromStored(entry, bits);
+  }
+  return true;
+}
+
+// Bytes of the colour map stored after the identification field.
+std::size_t MapBytes(const std::uint8_t* h) {
+  if (h[kColourMapTypeAt] != 1) return 0;
+  return std::size_t{LittleWord(h + kMapLengthAt)} * ((h[kMapEntryBitsAt] + 7u) / 8);
+}
+
+int ReadRows(std::FILE* file, Picture* picture, const PixelKind& kind, bool runLength, std::uint8_t descriptor,
+             std::uint8_t* row) {
   auto width = static_cast<std::size_t>(picture->Width);
-  for (int y = 0; y < picture->Height; ++y) {
-    if (!ReadItem(file, row, rowBytes)) return 0;
+  bool honour = tgaOrigin == TgaOrigin::Honour;
+  bool bottomUp = honour && (descriptor & kTopToBottom) == 0;
+  bool mirrored = honour && (descriptor & kRightToLeft) != 0;
+  StoredRows rows(file, kind.bytes, runLength);
+  for (int stored = 0; stored < picture->Height; ++stored) {
+    if (!rows.Next(row, width)) return 0;
+    int y = bottomUp ? picture->Height - 1 - stored : stored;
     std::uint8_t* to = picture->RgbPixels + 4 * width * static_cast<std::size_t>(y);
-    if (bytesPerPixel == 3)
-      ConvertRow<3>(row, to, width);
-    else
-      ConvertRow<4>(row, to, width);
+    ConvertRow(kind, row, to, width);
+    if (mirrored) MirrorRow(to, width);
   }
   return 1;
 }
@@ -106,19 +259,33 @@ int ReadTgaInto(std::FILE* file, Picture* picture) {
   picture->Width = static_cast<std::int16_t>(width);
   picture->Height = static_cast<std::int16_t>(height);
   picture->Depth = 24;
-  int bytesPerPixel = h[kPixelDepthAt] / 8;
-  std::size_t rowBytes = std::size_t{width} * static_cast<std::size_t>(bytesPerPixel);
+  bool runLength = (h[kImageTypeAt] & kRunLength) != 0;
+  auto kind = static_cast<ImageKind>(h[kImageTypeAt] & ~kRunLength);
+  unsigned bits = h[kPixelDepthAt];
+  std::size_t storedBytes = (bits + 7) / 8;
+  std::size_t rowBytes = std::size_t{width} * storedBytes;
 
-  // Data the file cannot hold fails now rather than after a large allocation.
+  // Data the file cannot hold fails now rather than after a large
+  // allocation: plain rows take their bytes, and a run-length packet of one
+  // head and one pixel gives at most 128 pixels.
+  std::uint64_t dataStart = kHeaderSize + h[kIdLengthAt] + MapBytes(h);
+  std::uint64_t leastData =
+      runLength ? (std::uint64_t{width} * height + 127) / 128 * (1 + storedBytes) : std::uint64_t{rowBytes} * height;
   std::int64_t length = FileLength(file);
-  if (width == 0 || length < 0 || kHeaderSize + rowBytes * height > static_cast<std::uint64_t>(length)) return 0;
+  if (width == 0 || length < 0 || dataStart + leastData > static_cast<std::uint64_t>(length)) return 0;
+
+  Rgb0 map[256] = {};
+  if (std::fseek(file, static_cast<long>(kHeaderSize + h[kIdLengthAt]), SEEK_SET) != 0) return 0;
+  if (kind == kColourMapped ? !ReadColourMap(file, h, map)
+                            : std::fseek(file, static_cast<long>(MapBytes(h)), SEEK_CUR) != 0)
+    return 0;
 
   picture->RgbPixels = static_cast<std::uint8_t*>(MemAlloc(PixelBytes(picture), 0));
   if (picture->RgbPixels == nullptr) return 0;
   PreferLargePages(picture->RgbPixels, PixelBytes(picture));
   auto* row = static_cast<std::uint8_t*>(MemAlloc(static_cast<std::uint32_t>(rowBytes), 0));
   if (row == nullptr) return 0;
-  int read = ReadRows(file, picture, row, rowBytes, bytesPerPixel);
+  int read = ReadRows(file, picture, PixelKind{kind, bits, storedBytes, map}, runLength, h[kDescriptorAt], row);
   MemFree(row, static_cast<std::uint32_t>(rowBytes));
   if (read) picture->ReadPixel = ReadRgb;
   return read;

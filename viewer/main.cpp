@@ -6,6 +6,7 @@
 #include "platform/backend.h"
 #include "viewer/cli/commands.h"
 #include "viewer/cli/render_command.h"
+#include "viewer/show.h"
 #include "viewer/startup.h"
 
 namespace {
@@ -52,6 +53,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "vistrel: %s\n", error != nullptr ? error : "invalid option");
     return kExitUsage;
   }
+  ApplyReaderSettings();
   if (argc >= 2) {
     for (const Command& command : kCommands)
       if (std::strcmp(argv[1], command.option) == 0) return command.run(argc, argv);

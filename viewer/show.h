@@ -6,7 +6,7 @@
 //   stepping by hand  the keys' next, previous, first and last
 //   file dialogs   Open File, Add File and Save File List
 //   file commands  Open, Add and Save
-//   settings       the directories the file dialogs remember ("vistrel.ini")
+//   settings       the directories the file dialogs remember and the readers' options ("vistrel.ini")
 #pragma once
 
 #include <cstddef>
@@ -83,6 +83,12 @@ constexpr int kSettingSize = 256;
 // without any '/' is kept whole. size bounds the buffer.
 std::string DirectoryOfChoice(const char* chosen, std::size_t size);
 
-void StoreDirectorySetting(const char* key, const char* chosen, std::size_t size);
+// Remembers the directory of a choice; when the settings cannot take it, a
+// message owned by owner says why.
+void StoreDirectorySetting(HWND owner, const char* key, const char* chosen, std::size_t size);
 // The remembered directory, "" when there is none; out holds kSettingSize bytes.
 void ReadDirectorySetting(const char* key, char* out);
+
+// The readers' options, section "Options": TgaOrigin=Ignore shows TGA rows in
+// stored order, whatever their origin bits say (default: honoured).
+void ApplyReaderSettings();

@@ -18,6 +18,15 @@ struct Drop {
 
 constexpr UINT kCountQuery = 0xFFFFFFFF;
 std::uintptr_t nextDrop = 0x30010;
+
+struct HeldDrop {
+  HWND window;
+  HDROP drop;
+};
+std::vector<HeldDrop>& Held() {
+  static std::vector<HeldDrop> held;
+  return held;
+}
 std::map<std::uintptr_t, std::unique_ptr<Drop>>& Drops() {
   static std::map<std::uintptr_t, std::unique_ptr<Drop>> drops;
   return drops;
@@ -78,16 +87,38 @@ bool DeliverDroppedFiles(HWND handle, const std::vector<std::string>& names, POI
   Window* window = FindWindowObject(handle);
   while (window != nullptr && (window->exStyle & WS_EX_ACCEPTFILES) == 0)
     window = IsTopLevel(*window) ? nullptr : FindWindowObject(window->parent);
-  if (window == nullptr || names.empty() || (window->style & WS_DISABLED)) return false;
+  if (window == nullptr || names.empty()) return false;
   HDROP drop = reinterpret_cast<HDROP>(nextDrop);
   nextDrop += 4;
   Drops()[reinterpret_cast<std::uintptr_t>(drop)] = std::make_unique<Drop>(Drop{names, point});
+  if (window->style & WS_DISABLED) {
+    Held().push_back({window->handle, drop});
+    return true;
+  }
   return PostMessageA(window->handle, WM_DROPFILES, reinterpret_cast<WPARAM>(drop), 0) != FALSE;
+}
+
+void DeliverHeldDrops(HWND handle) {
+  std::vector<HeldDrop> held = std::move(Held());
+  Held().clear();
+  for (const HeldDrop& entry : held) {
+    Window* window = FindWindowObject(entry.window);
+    if (window == nullptr) {
+      Drops().erase(reinterpret_cast<std::uintptr_t>(entry.drop));
+    } else if (entry.window == handle && (window->style & WS_DISABLED) == 0) {
+      PostMessageA(handle, WM_DROPFILES, reinterpret_cast<WPARAM>(entry.drop), 0);
+    } else {
+      Held().push_back(entry);
+    }
+  }
 }
 
 int LiveDrops() { return static_cast<int>(Drops().size()); }
 
-void ResetDrops() { Drops().clear(); }
+void ResetDrops() {
+  Drops().clear();
+  Held().clear();
+}
 
 std::vector<std::string> PathsFromUriList(const std::string& list) {
   std::vector<std::string> paths;

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "platform/core/cross_process.h"
+#include "platform/core/dropped_files.h"
 #include "platform/core/focus.h"
 #include "platform/core/message_queue.h"
 #include "platform/core/ui.h"
@@ -183,6 +184,7 @@ BOOL EnableWindow(HWND handle, BOOL enable) {
   }
   CurrentUi().WindowEnabled(handle);
   SendMessageA(handle, WM_ENABLE, enable ? TRUE : FALSE, 0);
+  if (enable) DeliverHeldDrops(handle);
   return wasDisabled;
 }
 

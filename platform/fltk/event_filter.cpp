@@ -66,10 +66,19 @@ void FollowFocus() {
   if (window != nullptr && window != GetFocus()) PostMessageA(window, kMsgUserFocus, 0, 0);
 }
 
+// Drops on a window that takes files are taken even while it is disabled:
+// the core keeps them for it, and the drag source gets its answer at once.
+bool IsDropOnFileWindow(int event, const Window& window) {
+  bool drop = event == FL_DND_ENTER || event == FL_DND_DRAG || event == FL_DND_LEAVE || event == FL_DND_RELEASE ||
+              event == FL_PASTE;
+  return drop && (window.exStyle & WS_EX_ACCEPTFILES) != 0;
+}
+
 int Filter(int event, Fl_Window* target) {
   HWND handle = HandleOf(target);
   Window* window = FindWindowObject(handle);
-  if (window != nullptr && IsInputEvent(event) && (window->style & WS_DISABLED)) return 1;
+  if (window != nullptr && IsInputEvent(event) && (window->style & WS_DISABLED) && !IsDropOnFileWindow(event, *window))
+    return 1;
   if (window != nullptr && event == FL_KEYBOARD && KindOf(*window) == ControlKind::Dialog && DialogKey(handle))
     return 1;
   if (window != nullptr && event == FL_KEYBOARD && KindOf(*window) != ControlKind::Dialog && IsTopLevel(*window) &&

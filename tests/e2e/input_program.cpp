@@ -1,13 +1,18 @@
 // A desktop program for the real-window input tests: one window with a menu
 // that says on standard output, one line each, the keys ("key 0x25"), the
-// characters ("char n"), the wheel ("wheel -120") and the sizes it gets, the
-// work area at start, and full screen going on and off (F11 toggles it).
-// Closing it says "close" and ends it.
+// characters ("char n"), the wheel ("wheel -120"), the files dropped on it
+// ("drop /a.bmp"), and the sizes it gets, the work area at start, and full
+// screen going on and off (F11 toggles it). The key m opens a message box
+// "E2E Modal" over the window ("answer 1" when it is answered); with
+// --box-first a box "E2E Box" comes before the window exists. Closing the
+// window says "close" and ends it.
 #include <cstdio>
+#include <cstring>
 
 #include "platform/backend.h"
 #include "platform/gdi.h"
 #include "platform/resources.h"
+#include "platform/shell.h"
 #include "platform/user.h"
 
 namespace {
@@ -47,7 +52,20 @@ LRESULT CALLBACK_Window(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
       return 0;
     case WM_CHAR:
       if (wParam >= 32 && wParam < 127) Say("char %c", static_cast<long>(wParam));
+      if (wParam == 'm') Say("answer %ld", MessageBoxA(window, "Drop files on the window now.", "E2E Modal", MB_OK));
       return 0;
+    case WM_DROPFILES: {
+      HDROP drop = reinterpret_cast<HDROP>(wParam);
+      UINT count = DragQueryFileA(drop, 0xFFFFFFFF, nullptr, 0);
+      for (UINT i = 0; i < count; ++i) {
+        char name[MAX_PATH];
+        DragQueryFileA(drop, i, name, sizeof name);
+        std::printf("drop %s\n", name);
+      }
+      std::fflush(stdout);
+      DragFinish(drop);
+      return 0;
+    }
     case WM_MOUSEWHEEL: Say("wheel %ld", GET_WHEEL_DELTA_WPARAM(wParam)); return 0;
     case WM_SIZE:
       Say("size %ldx%ld", LOWORD(static_cast<UINT_PTR>(lParam)), HIWORD(static_cast<UINT_PTR>(lParam)));
@@ -81,17 +99,25 @@ int main(int argc, char** argv) {
   windowClass.lpszMenuName = "INPUT_MENU";
   windowClass.lpszClassName = "E2EInputClass";
   if (RegisterClassA(&windowClass) == 0) return 3;
+  if (argc > 1 && std::strcmp(argv[1], "--box-first") == 0)
+    Say("answer %ld", MessageBoxA(nullptr, "No window exists yet.", "E2E Box", MB_OK | MB_ICONEXCLAMATION));
   RECT area{};
   SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
   Say("workarea %ld %ld %ld %ld", area.left, area.top, area.right, area.bottom);
   DWORD style = WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
-  RECT rect{0, 0, 300, 200};
-  AdjustWindowRectEx(&rect, style, TRUE, 0);
-  HWND window = CreateWindowExA(0, "E2EInputClass", "E2E Input", style, 120, 140, rect.right - rect.left,
-                                rect.bottom - rect.top, nullptr, nullptr, platform::ProgramInstance(), nullptr);
+  // The window opens smaller and grows to its size at once, as a viewer
+  // fits its first picture.
+  RECT first{0, 0, 160, 120};
+  AdjustWindowRectEx(&first, style, TRUE, 0);
+  HWND window = CreateWindowExA(WS_EX_ACCEPTFILES, "E2EInputClass", "E2E Input", style, 120, 140,
+                                first.right - first.left, first.bottom - first.top, nullptr, nullptr,
+                                platform::ProgramInstance(), nullptr);
   if (window == nullptr) return 3;
   ShowWindow(window, SW_SHOWNORMAL);
   UpdateWindow(window);
+  RECT rect{0, 0, 300, 200};
+  AdjustWindowRectEx(&rect, style, TRUE, 0);
+  SetWindowPos(window, nullptr, 0, 0, rect.right - rect.left, rect.bottom - rect.top, SWP_NOMOVE | SWP_NOZORDER);
   Say("started");
   MSG msg;
   while (GetMessageA(&msg, nullptr, 0, 0) > 0) {

@@ -2,10 +2,11 @@
 """Real-window checks of the platform layer's desktop backend, run on a
 virtual desktop (virtual_desktop.py) with the input test program:
 
-    platform_e2e.py CHECK INPUT_PROGRAM
+    platform_e2e.py CHECK INPUT_PROGRAM [XDND_SOURCE | VISTREL]
 
 Each CHECK is one function below. The program says what it got on standard
-output, one line each; waits poll with a timeout."""
+output, one line each; waits poll with a timeout. The drop check drags files
+with XDND_SOURCE; the message box checks of vistrel start VISTREL."""
 
 import os
 import re
@@ -191,16 +192,116 @@ def check_full_screen(program_path):
         program.close()
 
 
+def answer_box(title):
+    """Presses Enter in the box with the title; false when there is no such box."""
+    box = find_window("^%s$" % re.escape(title))
+    if box is None:
+        return False
+    focus(box)
+    run("xdotool", "key", "Return")
+    return True
+
+
+def box_stays(program, title, answered):
+    """The box appears, is still there a while later with nothing answered, and goes when answered."""
+    if eventually(lambda: find_window("^%s$" % re.escape(title)), 20) is None:
+        raise Failure("no box titled %s: %r" % (title, program.lines()))
+    time.sleep(1.5)
+    if find_window("^%s$" % re.escape(title)) is None or answered():
+        raise Failure("the box %s went without an answer: %r" % (title, program.lines()))
+    if program.process.poll() is not None:
+        raise Failure("the program ended while its box was up: %r" % program.lines())
+    answer_box(title)
+    if not eventually(answered):
+        raise Failure("Enter did not answer the box %s: %r" % (title, program.lines()))
+
+
+def check_message_box_before_any_window(program_path):
+    """A box with no window of the program on the screen waits for its answer; the window comes after it; a
+    box over the window waits too."""
+    program = Program(program_path, "--box-first")
+    try:
+        box_stays(program, "E2E Box", lambda: program.said("answer 1"))
+        window = program.window()
+        focus(window)
+        mark = len(program.lines())
+        run("xdotool", "key", "m")
+        box_stays(program, "E2E Modal", lambda: program.said_after(mark, "answer 1"))
+    finally:
+        program.close()
+
+
+def check_message_box_of_vistrel(program_path, vistrel):
+    """vistrel's start-up errors (an unknown option, a picture that is not there) show their box, which stays
+    until it is answered."""
+    for arguments in (["--bogus"], [os.path.join(tempfile.gettempdir(), "no-such-picture-%d.bmp" % os.getpid())]):
+        environment = dict(os.environ)
+        work = tempfile.mkdtemp(prefix="platform-e2e-vistrel-")
+        for variable in ("XDG_CONFIG_HOME", "XDG_RUNTIME_DIR"):
+            path = os.path.join(work, variable.lower())
+            os.mkdir(path, 0o700)
+            environment[variable] = path
+        program = Program(vistrel, *arguments, environment=environment)
+        try:
+            box_stays(program, "Vistrel", lambda: program.process.poll() is not None
+                      or find_window("^Vistrel$") is None)
+            if not eventually(lambda: program.process.poll() is not None):
+                raise Failure("vistrel %s did not end after its box was answered" % " ".join(arguments))
+        finally:
+            program.close()
+
+
+def check_drop_during_modal(program_path, source):
+    """Files dropped on the window while a message box is open over it: the drag source is answered at once,
+    and the window gets them when the box is closed; a drop with no box comes at once."""
+    program = Program(program_path)
+    work = tempfile.mkdtemp(prefix="platform-e2e-drop-")
+    try:
+        window = program.window()
+        left, top, width, height = geometry(window)
+        inside = (left + width // 2, top + height - 20)
+
+        def drag(*names):
+            paths = [os.path.join(work, name) for name in names]
+            started = time.monotonic()
+            result = subprocess.run([source, window, str(inside[0]), str(inside[1]), *paths],
+                                    capture_output=True, text=True, timeout=30)
+            return result.returncode, result.stdout.split(), time.monotonic() - started, paths
+
+        code, said, seconds, paths = drag("first.bmp")
+        if code != 0 or not eventually(lambda: program.said("drop " + paths[0])):
+            raise Failure("a plain drop did not arrive: source said %r, program %r" % (said, program.lines()))
+        focus(window)
+        mark = len(program.lines())
+        run("xdotool", "key", "m")
+        if eventually(lambda: find_window("^E2E Modal$"), 20) is None:
+            raise Failure("the modal box did not open")
+        code, said, seconds, paths = drag("second.bmp", "third.pcx")
+        if code != 0 or said[-1:] != ["finished"]:
+            raise Failure("the drag source got no finished reply during the box: %r (exit %d)" % (said, code))
+        if seconds > 5:
+            raise Failure("the finished reply took %.1f s" % seconds)
+        time.sleep(0.5)
+        if any(line.startswith("drop ") for line in program.lines()[mark:]):
+            raise Failure("the drop reached the window under its box: %r" % program.lines()[mark:])
+        answer_box("E2E Modal")
+        expected = ["drop " + path for path in paths]
+        if not eventually(lambda: [line for line in program.lines()[mark:] if line.startswith("drop ")] == expected):
+            raise Failure("the kept drop did not arrive after the box: %r" % program.lines()[mark:])
+    finally:
+        program.close()
+
+
 CHECKS = {name[len("check_"):]: function for name, function in globals().items() if name.startswith("check_")}
 
 
 def main():
-    if len(sys.argv) != 3 or sys.argv[1] not in CHECKS:
+    if len(sys.argv) < 3 or sys.argv[1] not in CHECKS:
         print(__doc__)
         print("checks: " + ", ".join(sorted(CHECKS)))
         return 2
     try:
-        CHECKS[sys.argv[1]](sys.argv[2])
+        CHECKS[sys.argv[1]](*sys.argv[2:])
     except Failure as failure:
         print("FAIL (%s): %s" % (sys.argv[1], failure))
         return 1

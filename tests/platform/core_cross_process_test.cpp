@@ -115,6 +115,60 @@ TEST_F(CrossProcessTest, OwnWindowsArePublishedWithTheirCurrentTitle) {
   EXPECT_EQ(EntriesLeft(), 0) << "the last window takes the listener with it";
 }
 
+// Two starts of a single-instance program at the same instant, many times:
+// under the named mutex exactly one registers its window each time.
+TEST_F(CrossProcessTest, TwoStartsAtTheSameInstantUnderTheMutexRegisterOneWindow) {
+  std::string mutexName = "Orvo.Test." + std::filesystem::path(registry_).filename().string();
+  constexpr int kRounds = 30;
+  int twice = 0;
+  for (int round = 0; round < kRounds; ++round) {
+    struct Start {
+      pid_t pid = -1;
+      int input = -1, output = -1;
+    } starts[2];
+    for (Start& start : starts) {
+      int in[2], out[2];
+      ASSERT_EQ(pipe2(in, O_CLOEXEC), 0);  // so the other start inherits neither end
+      ASSERT_EQ(pipe2(out, O_CLOEXEC), 0);
+      posix_spawn_file_actions_t actions;
+      posix_spawn_file_actions_init(&actions);
+      posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
+      posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+      posix_spawn_file_actions_addclose(&actions, in[1]);
+      posix_spawn_file_actions_addclose(&actions, out[0]);
+      std::string helper = CORE_WINDOW_HELPER;
+      char* arguments[] = {helper.data(), registry_.data(), const_cast<char*>("instance"), mutexName.data(), nullptr};
+      ASSERT_EQ(posix_spawn(&start.pid, helper.c_str(), &actions, nullptr, arguments, environ), 0);
+      posix_spawn_file_actions_destroy(&actions);
+      close(in[0]);
+      close(out[1]);
+      start.input = in[1];
+      start.output = out[0];
+    }
+    // Both go at once.
+    for (Start& start : starts) ASSERT_EQ(write(start.input, "g", 1), 1);
+    int created = 0, found = 0;
+    for (Start& start : starts) {
+      pollfd ready{start.output, POLLIN, 0};
+      char line[16] = {};
+      ASSERT_EQ(poll(&ready, 1, 10000), 1) << "round " << round;
+      ASSERT_GT(read(start.output, line, sizeof line - 1), 0);
+      std::string said(line);
+      created += said == "created\n";
+      found += said == "found\n";
+    }
+    for (Start& start : starts) {
+      close(start.input);
+      close(start.output);
+      EXPECT_EQ(WaitForExit(start.pid), 0);
+    }
+    EXPECT_EQ(found, 1) << "round " << round;
+    twice += created == 2;
+  }
+  EXPECT_EQ(twice, 0) << "rounds of " << kRounds << " that made two windows";
+  EXPECT_EQ(EntriesLeft(), 0);
+}
+
 TEST_F(CrossProcessTest, CopyDataReachesAWindowOfAnotherProcessWithItsAnswer) {
   pid_t helper = StartHelper("copy", "Receiver");
   ASSERT_GT(helper, 0);

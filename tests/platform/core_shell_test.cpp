@@ -88,6 +88,42 @@ TEST_F(DropTest, DropsGoToTheNearestWindowThatAcceptsThem) {
   EXPECT_TRUE(pt::DropFiles(plain, {"/b.bmp"}));
 }
 
+TEST_F(DropTest, DropsUnderAModalBoxArriveWhenItIsAnswered) {
+  HWND window = MakeWindow(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 200, 150, WS_EX_ACCEPTFILES);
+  RecordDrops();
+  std::vector<std::pair<HWND, std::string>> duringBox;
+  // The user drops two batches while the box is open, then answers it.
+  pt::WhenIdle([&] { EXPECT_TRUE(pt::DropFiles(window, {"/a.bmp", "/b.pcx"})); });
+  pt::WhenIdle([&] {
+    EXPECT_TRUE(pt::DropFiles(window, {"/c.tga"}));
+    duringBox = DroppedNames();
+  });
+  pt::AnswerMessageBoxAfter(IDOK, 100);
+  EXPECT_EQ(MessageBoxA(window, "Busy", "Vistrel", MB_OK), IDOK);
+  EXPECT_TRUE(duringBox.empty()) << "nothing reaches the window under its box";
+  EXPECT_EQ(pt::LiveDrops(), 2) << "both kept";
+  pt::DispatchPending();
+  EXPECT_EQ(DroppedNames(), (std::vector<std::pair<HWND, std::string>>{
+                                {window, "/a.bmp"}, {window, "/b.pcx"}, {window, "/c.tga"}}))
+      << "in the order they were dropped";
+  EXPECT_EQ(pt::LiveDrops(), 0);
+}
+
+TEST_F(DropTest, DropsKeptForAWindowThatGoesAreReleased) {
+  HWND window = MakeWindow(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 200, 150, WS_EX_ACCEPTFILES);
+  HWND other = MakeWindow(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 200, 150, WS_EX_ACCEPTFILES);
+  RecordDrops();
+  EnableWindow(window, FALSE);
+  EnableWindow(other, FALSE);
+  EXPECT_TRUE(pt::DropFiles(window, {"/gone.bmp"}));
+  EXPECT_TRUE(pt::DropFiles(other, {"/kept.bmp"}));
+  DestroyWindow(window);
+  EnableWindow(other, TRUE);
+  pt::DispatchPending();
+  EXPECT_EQ(DroppedNames(), (std::vector<std::pair<HWND, std::string>>{{other, "/kept.bmp"}}));
+  EXPECT_EQ(pt::LiveDrops(), 0) << "the drop of the window that went is released";
+}
+
 TEST_F(DropTest, UriListsFromTheDesktopBecomePaths) {
   using platform::detail::PathsFromUriList;
   struct Case {

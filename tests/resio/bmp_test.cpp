@@ -1,5 +1,5 @@
-// The BMP reader: header kinds, bit counts, colour tables, the size check,
-// run-length data and the refusals.
+// The BMP reader: header kinds, bit counts, colour tables, bit-field masks,
+// the size check, run-length data and the refusals.
 #include <gtest/gtest.h>
 
 #include "exec/errors.h"
@@ -225,16 +225,23 @@ const std::string kUnsupported390 = Place("resio/LOADBMP", 390, ErrUnsupported);
 INSTANTIATE_TEST_SUITE_P(
     Cases, BmpRefusal,
     ::testing::Values(
-        RefusalCase{"bit_fields_16", With(Plain(2, 2, 16), [](BmpFile& f) { f.compression = 3; }), {kUnsupported390}},
-        RefusalCase{"bit_fields_32", With(Plain(2, 2, 32), [](BmpFile& f) { f.compression = 3; }), {kUnsupported390}},
+        RefusalCase{"bit_fields_of_24_bits", With(Plain(2, 2, 24), [](BmpFile& f) { f.compression = 3; f.masks = {0xFF0000, 0xFF00, 0xFF}; }),
+                    {kUnsupported390}},
+        RefusalCase{"bit_fields_not_contiguous", With(Plain(2, 2, 16), [](BmpFile& f) { f.compression = 3; f.masks = {0xF0F0, 0x0F00, 0x000F}; }),
+                    {kUnsupported390}},
+        RefusalCase{"embedded_jpeg", With(Plain(2, 2, 24), [](BmpFile& f) { f.compression = 4; }), {kUnsupported390}},
+        RefusalCase{"embedded_png", With(Plain(2, 2, 24), [](BmpFile& f) { f.compression = 5; f.headerSize = 124; }),
+                    {kUnsupported390}},
+        // The OS/2 2.x header's codes 3 and 4 are Huffman and 24-bit run-length data.
+        RefusalCase{"os2_huffman", With(Plain(8, 2, 1), [](BmpFile& f) { f.compression = 3; f.headerSize = 64; }), {kUnsupported390}},
+        RefusalCase{"os2_rle24", With(Plain(2, 2, 24), [](BmpFile& f) { f.compression = 4; f.headerSize = 64; }), {kUnsupported390}},
         RefusalCase{"bit_count_2", Plain(2, 2, 2), {Place("resio/LOADBMP", 413, ErrUnsupported)}},
         RefusalCase{"bit_count_64", Plain(2, 2, 64), {Place("resio/LOADBMP", 413, ErrUnsupported)}},
-        RefusalCase{"header_108", With(Plain(2, 2, 24), [](BmpFile& f) { f.headerSize = 108; }),
+        RefusalCase{"header_100", With(Plain(2, 2, 24), [](BmpFile& f) { f.headerSize = 100; }),
                     {Place("resio/LOADBMP", 547, ErrUnsupported)}},
-        RefusalCase{"header_124", With(Plain(2, 2, 24), [](BmpFile& f) { f.headerSize = 124; }),
+        RefusalCase{"header_20", With(Plain(2, 2, 24), [](BmpFile& f) { f.headerSize = 20; }),
                     {Place("resio/LOADBMP", 547, ErrUnsupported)}},
-        RefusalCase{"rle4", With(Plain(2, 2, 4), [](BmpFile& f) { f.compression = 2; f.pixels = {0, 1}; }),
-                    {Place("resio/LOADBMP", 201, ErrUnsupported)}},
+        RefusalCase{"masks_cut_short", With(Plain(1, 1, 16), [](BmpFile& f) { f.compression = 3; f.pixels.clear(); f.masks = {0xF800}; }), {}},
         RefusalCase{"file_size_field_too_small", With(Plain(4, 4, 24), [](BmpFile& f) { f.fileSizeField = 54 + 47; }),
                     {Place("resio/LOADBMP", 297, ErrShortData)}},
         RefusalCase{"data_cut_short", With(Plain(4, 4, 24), [](BmpFile& f) { f.pixels.resize(40); f.fileSizeField = 200; }), {}},
@@ -245,7 +252,8 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"row_beyond_16_bits", With(Plain(1, 1, 32), [](BmpFile& f) { f.width = 20000; }), {}},
         RefusalCase{"top_down_rle8", With(Plain(2, -2, 8), [](BmpFile& f) { f.compression = 1; f.pixels = {0, 1}; }), {}},
         RefusalCase{"rle_size_beyond_the_file", With(Plain(2, 2, 8), [](BmpFile& f) { f.compression = 1; f.pixels = {0, 1}; f.imageSize = 0x7FFFFFF0; }), {}},
-        RefusalCase{"rle_size_zero", With(Plain(2, 2, 8), [](BmpFile& f) { f.compression = 1; f.pixels = {0, 1}; f.imageSize = 0; }), {}}),
+        RefusalCase{"rle_size_zero_and_no_data", With(Plain(2, 2, 8), [](BmpFile& f) { f.compression = 1; f.pixels = {}; f.imageSize = 0; }), {}},
+        RefusalCase{"bit_fields_cut_short", With(Plain(2, 2, 16), [](BmpFile& f) { f.compression = 3; f.masks = {0xF800, 0x7E0, 0x1F}; f.pixels.pop_back(); }), {}}),
     [](const auto& info) { return std::string(info.param.what); });
 
 TEST(BmpSizeCheck, FileSizeFieldMatters) {
@@ -273,14 +281,14 @@ TEST(BmpTopDown, NegativeHeightMakesTheFirstStoredRowTheTop) {
   EXPECT_EQ(Results(*loaded.picture), (std::vector<std::vector<int>>{{1, 2, 3}, {4, 5, 6}, {7, 8, 9}}));
 }
 
-TEST(BmpCompression, CodesFromFourOnAreReadAsUncompressedWithoutTheSizeCheck) {
+TEST(BmpCompression, CodesFromSevenOnAreReadAsUncompressedWithoutTheSizeCheck) {
   BmpFile f = Plain(1, 1, 24);
-  f.compression = 5;
+  f.compression = 7;
   f.pixels = {1, 2, 3, 0};
   f.fileSizeField = 10;
   Loaded loaded = LoadBytes(f.Build());
   ASSERT_NE(loaded.picture, nullptr);
-  EXPECT_EQ(loaded.picture->FormatMode, 5);
+  EXPECT_EQ(loaded.picture->FormatMode, 7);
   EXPECT_EQ(ReadAt(*loaded.picture, 0, 0).rgb, (Rgb{3, 2, 1}));
 }
 
@@ -327,7 +335,143 @@ INSTANTIATE_TEST_SUITE_P(
         RleCase{"literal_past_the_block_is_clipped", 2, 1, {0, 5, 1, 2, 3, 4, 5, 0}, {{1, 2}}},
         RleCase{"delta_past_the_block_ends_decoding", 4, 2, {0, 2, 0, 5, 3, 3}, {{0, 0, 0, 0}, {0, 0, 0, 0}}},
         RleCase{"literal_cut_by_the_end_of_data", 4, 1, {0, 4, 1, 2}, {{1, 2, 0, 0}}},
-        RleCase{"lone_count_at_the_end", 4, 1, {2, 3, 5}, {{3, 3, 0, 0}}}),
+        RleCase{"lone_count_at_the_end", 4, 1, {2, 3, 5}, {{3, 3, 0, 0}}},
+        // A run that fills the block exactly ends nothing: the line end brings
+        // the position back to the middle row.
+        RleCase{"line_end_after_filling_the_block", 4, 3, {12, 4, 0, 0, 4, 8, 0, 1},
+                {{4, 4, 4, 4}, {8, 8, 8, 8}, {4, 4, 4, 4}}},
+        RleCase{"line_end_after_running_past_the_block_from_row_0", 4, 3, {100, 4, 0, 0, 2, 8, 0, 1},
+                {{4, 4, 4, 4}, {8, 8, 4, 4}, {4, 4, 4, 4}}}),
     [](const auto& info) { return std::string(info.param.what); });
 
+// ---- the headers and codings real files use ---------------------------------
+
+// Every information header reads the same picture: the OS/2 2.x headers of
+// 16 and 64 bytes, the Windows ones of 40 to 124.
+TEST(BmpHeaders, EveryHeaderSizeReadsTheSamePicture) {
+  const std::vector<std::vector<unsigned>> values = {{1, 2, 3}, {4, 5, 6}};
+  for (std::uint32_t size : {16u, 40u, 52u, 56u, 64u, 108u, 124u}) {
+    SCOPED_TRACE(size);
+    BmpFile f = Plain(3, 2, 8);
+    f.headerSize = size;
+    f.pixels = fixtures::BmpIndexedPixels(8, 3, values);
+    Loaded loaded = LoadBytes(f.Build());
+    ASSERT_NE(loaded.picture, nullptr);
+    EXPECT_EQ(loaded.picture->TypeCode, 4);
+    EXPECT_EQ(loaded.picture->Depth, 8);
+    EXPECT_EQ(loaded.picture->ColourCount, 256);
+    EXPECT_EQ(Results(*loaded.picture), (std::vector<std::vector<int>>{{1, 2, 3}, {4, 5, 6}}));
+    EXPECT_EQ(ReadAt(*loaded.picture, 2, 1).rgb, Grey(256)[6]);
+  }
+}
+
+struct BitFieldCase {
+  const char* what;
+  std::uint16_t bits;
+  std::uint32_t compression;
+  std::uint32_t headerSize;
+  std::vector<std::uint32_t> masks;
+  std::vector<std::uint32_t> words;  // a 2 x 2 picture, top row first
+  std::vector<Rgb> expected;
+};
+
+class BmpBitFields : public ::testing::TestWithParam<BitFieldCase> {};
+
+TEST_P(BmpBitFields, ChannelsAreScaledToFullIntensity) {
+  const BitFieldCase& c = GetParam();
+  BmpFile f = Plain(2, 2, c.bits);
+  f.compression = c.compression;
+  f.headerSize = c.headerSize;
+  f.masks = c.masks;
+  f.pixels = fixtures::BmpWordPixels(c.bits, 2, {{c.words[0], c.words[1]}, {c.words[2], c.words[3]}});
+  Loaded loaded = LoadBytes(f.Build());
+  ASSERT_NE(loaded.picture, nullptr);
+  EXPECT_EQ(loaded.picture->Depth, c.bits);
+  EXPECT_EQ(loaded.picture->FormatMode, static_cast<std::int32_t>(c.compression));
+  EXPECT_EQ(loaded.picture->ColourTable, nullptr);
+  EXPECT_EQ(ReadAll(*loaded.picture), c.expected);
+  EXPECT_EQ(ReadAt(*loaded.picture, 1, 1).result, 1);
+}
+
+const Rgb kRed{255, 0, 0}, kGreen{0, 255, 0}, kBlue{0, 0, 255}, kWhite{255, 255, 255}, kBlack{0, 0, 0};
+const std::vector<std::uint32_t> k565 = {0xF800, 0x07E0, 0x001F};
+const std::vector<std::uint32_t> k888 = {0xFF0000, 0xFF00, 0xFF};
+
+INSTANTIATE_TEST_SUITE_P(
+    Masks, BmpBitFields,
+    ::testing::Values(
+        BitFieldCase{"rgb565", 16, 3, 40, k565, {0xF800, 0x07E0, 0x001F, 0xFFFF}, {kRed, kGreen, kBlue, kWhite}},
+        // Mid levels round as 5-bit channels do: 16/31 and 32/63 of 255.
+        BitFieldCase{"rgb565_mid_levels", 16, 3, 40, k565, {0x8000, 0x0400, 0x0010, 0}, {{132, 0, 0}, {0, 130, 0}, {0, 0, 132}, kBlack}},
+        BitFieldCase{"rgb555_as_masks", 16, 3, 40, {0x7C00, 0x03E0, 0x001F}, {0x7C00, 0x03E0, 0x8010, 0x7FFF},
+                     {kRed, kGreen, {0, 0, 132}, kWhite}},
+        BitFieldCase{"rgb444_with_alpha", 16, 6, 40, {0x0F00, 0x00F0, 0x000F, 0xF000}, {0xFF00, 0x0080, 0x000F, 0x0FFF},
+                     {kRed, {0, 136, 0}, kBlue, kWhite}},
+        BitFieldCase{"rgb565_in_a_v3_header", 16, 3, 56, k565, {0xF800, 0x07E0, 0x001F, 0xFFFF}, {kRed, kGreen, kBlue, kWhite}},
+        BitFieldCase{"rgb888_in_a_v5_header", 32, 3, 124, k888, {0xFF0000, 0x00FF00, 0x0000FF, 0x123456},
+                     {kRed, kGreen, kBlue, {0x12, 0x34, 0x56}}},
+        BitFieldCase{"bgr888", 32, 3, 40, {0xFF, 0xFF00, 0xFF0000}, {0xFF0000, 0x00FF00, 0x0000FF, 0x123456},
+                     {kBlue, kGreen, kRed, {0x56, 0x34, 0x12}}},
+        BitFieldCase{"rgb888_alpha_bit_fields", 32, 6, 40, {0xFF0000, 0xFF00, 0xFF, 0xFF000000},
+                     {0x80FF0000, 0x00FF00, 0xFF0000FF, 0x123456}, {kRed, kGreen, kBlue, {0x12, 0x34, 0x56}}},
+        BitFieldCase{"rgb10_10_10", 32, 3, 108, {0x3FF00000, 0x000FFC00, 0x000003FF},
+                     {0x3FF00000, 0x00080000, 0x000003FF, 0x3FFFFFFF}, {kRed, {0, 128, 0}, kBlue, kWhite}},
+        BitFieldCase{"empty_mask_gives_0", 16, 3, 40, {0xF800, 0x07E0, 0}, {0xFFFF, 0x001F, 0xF800, 0x07E0},
+                     {{255, 255, 0}, kBlack, kRed, kGreen}}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+TEST(BmpBitFields, TopDownRowsAndTheirPixelsStayInPlace) {
+  BmpFile f = Plain(2, -2, 16);
+  f.compression = 3;
+  f.masks = k565;
+  f.pixels = fixtures::BmpWordPixels(16, 2, {{0x001F, 0x07E0}, {0xF800, 0xFFFF}});  // stored as given: blue row first
+  Loaded loaded = LoadBytes(f.Build());
+  ASSERT_NE(loaded.picture, nullptr);
+  EXPECT_EQ(ReadAll(*loaded.picture), (std::vector<Rgb>{kRed, kWhite, kBlue, kGreen}));
+}
+
+// RLE4 follows the RLE8 rules in pixels of four bits: a run alternates the
+// two nibbles of its value, a literal packs two pixels a byte and is padded
+// to an even number of bytes. Width 8 gives 4-byte stored rows.
+class BmpRle4 : public ::testing::TestWithParam<RleCase> {};
+
+TEST_P(BmpRle4, DecodesToTheStoredRows) {
+  const RleCase& c = GetParam();
+  BmpFile f = Plain(c.width, c.height, 4);
+  f.compression = 2;
+  f.pixels = c.codes;
+  RaisedErrors errors;
+  Loaded loaded = LoadBytes(f.Build());
+  ASSERT_NE(loaded.picture, nullptr);
+  EXPECT_TRUE(errors.all().empty());
+  EXPECT_EQ(loaded.picture->FormatMode, 2);
+  EXPECT_EQ(Results(*loaded.picture), c.topRowFirst);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Codes, BmpRle4,
+    ::testing::Values(
+        RleCase{"runs_alternate_the_nibbles", 8, 2, {5, 0x12, 0, 0, 3, 0x34, 0, 1},
+                {{3, 4, 3, 0, 0, 0, 0, 0}, {1, 2, 1, 2, 1, 0, 0, 0}}},
+        RleCase{"odd_literal_is_padded", 8, 2, {0, 5, 0x12, 0x34, 0x50, 0, 0, 0, 2, 0x77, 0, 1},
+                {{7, 7, 0, 0, 0, 0, 0, 0}, {1, 2, 3, 4, 5, 0, 0, 0}}},
+        RleCase{"even_literal", 8, 1, {0, 4, 0x9A, 0xBC, 0, 1}, {{9, 10, 11, 12, 0, 0, 0, 0}}},
+        RleCase{"delta_in_pixels", 8, 2, {0, 2, 3, 1, 2, 0xFF, 0, 1}, {{0, 0, 0, 15, 15, 0, 0, 0}, {0, 0, 0, 0, 0, 0, 0, 0}}},
+        RleCase{"run_continues_into_the_next_row", 8, 2, {10, 0x56, 0, 1},
+                {{5, 6, 0, 0, 0, 0, 0, 0}, {5, 6, 5, 6, 5, 6, 5, 6}}},
+        RleCase{"line_end_after_filling_the_block", 8, 3, {24, 0x44, 0, 0, 8, 0x88, 0, 1},
+                {{4, 4, 4, 4, 4, 4, 4, 4}, {8, 8, 8, 8, 8, 8, 8, 8}, {4, 4, 4, 4, 4, 4, 4, 4}}},
+        RleCase{"literal_cut_by_the_end_of_data", 8, 1, {0, 6, 0x12}, {{1, 2, 0, 0, 0, 0, 0, 0}}}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+TEST(BmpRle8, SizeFieldZeroTakesTheRestOfTheFile) {
+  BmpFile f = Plain(4, 2, 8);
+  f.compression = 1;
+  f.pixels = {4, 7, 0, 0, 2, 9, 0, 1};
+  f.imageSize = 0;
+  Loaded loaded = LoadBytes(f.Build());
+  ASSERT_NE(loaded.picture, nullptr);
+  EXPECT_EQ(loaded.picture->PackedSize, 8);
+  EXPECT_EQ(Results(*loaded.picture), (std::vector<std::vector<int>>{{9, 9, 0, 0}, {7, 7, 7, 7}}));
+}
 }  // namespace

@@ -17,6 +17,8 @@ const std::string kCorpus = ORVO_CORPUS_DIR;
 Loaded LoadCorpusFile(const std::string& relative) { return LoadBytes(ReadFileBytes(kCorpus + "/" + relative)); }
 
 // What a file gives: "=name.png" loads and matches that reference picture,
+// "~name.png" matches it within 1 in each channel (channels of more bits
+// than the reference's 8, which writers and readers round differently),
 // "loads" loads (no reference fits what the readers decide), a place is the
 // refusal raised, and "" a refusal without a report.
 struct CorpusCase {
@@ -25,9 +27,8 @@ struct CorpusCase {
 };
 
 const char* const kHeaderSize = "resio/LOADBMP 547 2026";
-const char* const kBitFields = "resio/LOADBMP 390 2026";
 const char* const kBitCount = "resio/LOADBMP 413 2026";
-const char* const kRle4 = "resio/LOADBMP 201 2026";
+const char* const kCompression = "resio/LOADBMP 390 2026";  // JPEG, PNG, OS/2 Huffman and RLE24
 
 const CorpusCase kBmpSuite[] = {
     {"g/pal1.bmp", "=pal1.png"},
@@ -35,7 +36,7 @@ const CorpusCase kBmpSuite[] = {
     {"g/pal1bg.bmp", "=pal1bg.png"},
     {"g/pal4.bmp", "=pal4.png"},
     {"g/pal4gs.bmp", "=pal4gs.png"},
-    {"g/pal4rle.bmp", kRle4},
+    {"g/pal4rle.bmp", "=pal4.png"},
     {"g/pal8.bmp", "=pal8.png"},
     {"g/pal8-0.bmp", "=pal8.png"},
     {"g/pal8gs.bmp", "=pal8gs.png"},
@@ -46,22 +47,22 @@ const CorpusCase kBmpSuite[] = {
     {"g/pal8topdown.bmp", "=pal8.png"},
     {"g/pal8nonsquare.bmp", "=pal8nonsquare-e.png"},
     {"g/pal8os2.bmp", "=pal8.png"},
-    {"g/pal8v4.bmp", kHeaderSize},
-    {"g/pal8v5.bmp", kHeaderSize},
+    {"g/pal8v4.bmp", "=pal8.png"},
+    {"g/pal8v5.bmp", "=pal8.png"},
     {"g/rgb16.bmp", "=rgb16.png"},
-    {"g/rgb16bfdef.bmp", kBitFields},
-    {"g/rgb16-565.bmp", kBitFields},
-    {"g/rgb16-565pal.bmp", kBitFields},
+    {"g/rgb16bfdef.bmp", "=rgb16.png"},
+    {"g/rgb16-565.bmp", "=rgb16-565.png"},
+    {"g/rgb16-565pal.bmp", "=rgb16-565.png"},
     {"g/rgb24.bmp", "=rgb24.png"},
     {"g/rgb24pal.bmp", "=rgb24.png"},
     {"g/rgb32.bmp", "=rgb24.png"},
-    {"g/rgb32bfdef.bmp", kBitFields},
-    {"g/rgb32bf.bmp", kBitFields},
+    {"g/rgb32bfdef.bmp", "=rgb24.png"},
+    {"g/rgb32bf.bmp", "=rgb24.png"},
     {"q/pal1p1.bmp", "=pal1p1.png"},
     {"q/pal2.bmp", kBitCount},
     {"q/pal2color.bmp", kBitCount},
-    {"q/pal4rletrns.bmp", kRle4},
-    {"q/pal4rlecut.bmp", kRle4},
+    {"q/pal4rletrns.bmp", "=pal4rletrns-0.png"},
+    {"q/pal4rlecut.bmp", "=pal4rlecut-0.png"},
     {"q/pal8rletrns.bmp", "=pal8rletrns-0.png"},  // skipped pixels show entry 0
     {"q/pal8rlecut.bmp", "=pal8rlecut-0.png"},
     {"q/pal8offs.bmp", "=pal8.png"},
@@ -69,37 +70,36 @@ const CorpusCase kBmpSuite[] = {
     {"q/pal8os2-sz.bmp", "=pal8.png"},
     {"q/pal8os2-hs.bmp", "=pal8.png"},
     {"q/pal8os2sp.bmp", "=pal8.png"},
-    {"q/pal8os2v2.bmp", kHeaderSize},
-    {"q/pal8os2v2-16.bmp", kHeaderSize},
-    {"q/pal8os2v2-sz.bmp", kHeaderSize},
+    {"q/pal8os2v2.bmp", "=pal8.png"},
+    {"q/pal8os2v2-16.bmp", "=pal8.png"},
+    {"q/pal8os2v2-sz.bmp", "=pal8.png"},
     {"q/pal8os2v2-40sz.bmp", "=pal8.png"},
-    {"q/rgb24rle24.bmp", kHeaderSize},
-    {"q/pal1huffmsb.bmp", kHeaderSize},
+    {"q/rgb24rle24.bmp", kCompression},
+    {"q/pal1huffmsb.bmp", kCompression},
     {"q/rgb16faketrns.bmp", "=rgb16.png"},
-    {"q/rgb16-231.bmp", kBitFields},
-    {"q/rgb16-3103.bmp", kBitFields},
-    {"q/rgba16-4444.bmp", kHeaderSize},
-    {"q/rgba16-5551.bmp", kHeaderSize},
-    {"q/rgba16-1924.bmp", kHeaderSize},
+    {"q/rgb16-231.bmp", "=rgb16-231.png"},
+    {"q/rgb16-3103.bmp", "=rgb16-3103.png"},
+    {"q/rgba16-4444.bmp", "=rgba16-4444.png"},
+    {"q/rgba16-5551.bmp", "=rgba16-5551.png"},
+    {"q/rgba16-1924.bmp", "=rgba16-1924.png"},
     {"q/rgb24largepal.bmp", "=rgb24.png"},
-    {"q/rgb24prof.bmp", kHeaderSize},
-    {"q/rgb24prof2.bmp", kHeaderSize},
-    {"q/rgb24lprof.bmp", kHeaderSize},
-    {"q/rgb24jpeg.bmp", kHeaderSize},
-    {"q/rgb24png.bmp", kHeaderSize},
-    {"q/rgb32h52.bmp", kHeaderSize},
-    {"q/rgb32-xbgr.bmp", kHeaderSize},
+    {"q/rgb24prof.bmp", "=rgb24.png"},
+    {"q/rgb24prof2.bmp", "loads"},  // its colour profile, which swaps red and green back, is not applied
+    {"q/rgb24lprof.bmp", "=rgb24.png"},
+    {"q/rgb24jpeg.bmp", kCompression},
+    {"q/rgb24png.bmp", kCompression},
+    {"q/rgb32h52.bmp", "=rgb24.png"},
+    {"q/rgb32-xbgr.bmp", "=rgb24.png"},
     {"q/rgb32fakealpha.bmp", "=rgb24.png"},
-    {"q/rgb32-111110.bmp", kBitFields},
-    {"q/rgb32-7187.bmp", kBitFields},
-    {"q/rgba32-1.bmp", kHeaderSize},
-    {"q/rgba32-2.bmp", kHeaderSize},
-    {"q/rgba32-1010102.bmp", kHeaderSize},
-    {"q/rgba32-81284.bmp", kHeaderSize},
-    {"q/rgba32-61754.bmp", kHeaderSize},
-    // Compression 6 with the 40-byte header is read as uncompressed data.
-    {"q/rgba32abf.bmp", "loads"},
-    {"q/rgba32h56.bmp", kHeaderSize},
+    {"q/rgb32-111110.bmp", "~rgb24.png"},
+    {"q/rgb32-7187.bmp", "~rgb32-7187.png"},
+    {"q/rgba32-1.bmp", "=rgba32.png"},
+    {"q/rgba32-2.bmp", "=rgba32.png"},
+    {"q/rgba32-1010102.bmp", "=rgba32-1010102.png"},
+    {"q/rgba32-81284.bmp", "~rgba32-81284.png"},
+    {"q/rgba32-61754.bmp", "~rgba32-61754.png"},
+    {"q/rgba32abf.bmp", "=rgba32.png"},
+    {"q/rgba32h56.bmp", "=rgba32.png"},
     {"q/rgba64.bmp", kBitCount},
     {"b/badbitcount.bmp", kBitCount},
     {"b/badbitssize.bmp", "=pal1.png"},
@@ -112,13 +112,13 @@ const CorpusCase kBmpSuite[] = {
     {"b/badrle.bmp", "loads"},  // runs past the block are clipped
     {"b/badrlebis.bmp", "loads"},
     {"b/badrleter.bmp", "loads"},
-    {"b/badrle4.bmp", kRle4},
-    {"b/badrle4bis.bmp", kRle4},
-    {"b/badrle4ter.bmp", kRle4},
+    {"b/badrle4.bmp", "loads"},
+    {"b/badrle4bis.bmp", "loads"},
+    {"b/badrle4ter.bmp", "loads"},
     {"b/badwidth.bmp", ""},
     {"b/pal8badindex.bmp", "loads"},  // indices past the stored table show black
     {"b/reallybig.bmp", "resio/LOADIMG 160 2026"},  // beyond the pixel budget
-    {"b/rgb16-880.bmp", kBitFields},
+    {"b/rgb16-880.bmp", "=rgb16-880.png"},
     {"b/rletopdown.bmp", ""},
     {"b/shortfile.bmp", ""},
 };
@@ -145,7 +145,15 @@ TEST_P(BmpSuite, GivesItsOutcome) {
   ASSERT_EQ(loaded.picture->Width, reference.width);
   ASSERT_EQ(loaded.picture->Height, reference.height);
   std::size_t differing = 0;
-  for (std::size_t i = 0; i < pixels.size(); ++i) differing += pixels[i] == reference.pixels[i] ? 0 : 1;
+  // Alpha is not used: a pixel the reference makes fully transparent shows
+  // the file's colour, which the reference does not keep.
+  bool near = outcome[0] == '~';
+  auto close = [near](std::uint8_t a, std::uint8_t b) { return a == b || (near && (a + 1 == b || b + 1 == a)); };
+  for (std::size_t i = 0; i < pixels.size(); ++i) {
+    const Rgb &mine = pixels[i], &theirs = reference.pixels[i];
+    bool same = close(mine.r, theirs.r) && close(mine.g, theirs.g) && close(mine.b, theirs.b);
+    differing += same || reference.transparent[i] ? 0 : 1;
+  }
   EXPECT_EQ(differing, 0u);
 }
 
@@ -227,6 +235,36 @@ TEST(IlbmSamples, IndexedSamplesGiveTheExpectedIndicesAndPalette) {
   EXPECT_EQ(ehb.picture->FormatMode & 0x80, 0x80);
 }
 
+// The chunky and contiguous forms of the same FORM.
+TEST(IlbmSamples, PbmAndAcbmGiveTheExpectedIndicesAndPalette) {
+  Loaded pbm = LoadCorpusFile("ilbm/zigimg/sample-pbm.iff");
+  ASSERT_NE(pbm.picture, nullptr);
+  const Picture& p = *pbm.picture;
+  EXPECT_EQ(p.Width, 380);
+  EXPECT_EQ(p.Height, 133);
+  EXPECT_EQ(ReadAt(p, 0, 0).result, 0);
+  EXPECT_EQ(ReadAt(p, 141, 0).result, 58);
+  EXPECT_EQ(ReadAt(p, 0, 0).rgb, (Rgb{255, 255, 255}));
+  EXPECT_EQ(ReadAt(p, 141, 0).rgb, (Rgb{251, 209, 148}));
+
+  Loaded acbm = LoadCorpusFile("ilbm/zigimg/sample-8bit.acbm");
+  ASSERT_NE(acbm.picture, nullptr);
+  const Picture& a = *acbm.picture;
+  EXPECT_EQ(a.Width, 320);
+  EXPECT_EQ(a.Height, 200);
+  EXPECT_EQ(ReadAt(a, 141, 0).result, 0);
+  EXPECT_EQ(ReadAt(a, 15975 % 320, 15975 / 320).result, 6);
+  EXPECT_EQ((Rgb{a.ColourTable[0], a.ColourTable[1], a.ColourTable[2]}), (Rgb{204, 204, 204}));
+  EXPECT_EQ((Rgb{a.ColourTable[8], a.ColourTable[9], a.ColourTable[10]}), (Rgb{255, 255, 255}));
+
+  Loaded lbm = LoadCorpusFile("ilbm/serenity/serenity.lbm");
+  ASSERT_NE(lbm.picture, nullptr);
+  EXPECT_EQ(lbm.picture->Width, 640);
+  EXPECT_EQ(lbm.picture->Height, 480);
+  EXPECT_EQ(ReadAt(*lbm.picture, 315, 134).rgb, (Rgb{255, 0, 0}));
+  ReadAll(*lbm.picture);
+}
+
 TEST(IlbmSamples, UncompressedAndByteRun1CopiesAreTheSamePicture) {
   Loaded a = LoadCorpusFile("ilbm/zigimg/sample-ilbm-8bit-compressed.iff");
   Loaded b = LoadCorpusFile("ilbm/zigimg/sample-ilbm-8bit-uncompressed.iff");
@@ -241,27 +279,74 @@ const CorpusCase kRefusedSamples[] = {
     {"ilbm/serenity/missing-body-chunk.iff", "resio/READPICT 346 2044"},
     {"ilbm/serenity/truncated-bmhd-chunk.iff", "resio/READPICT 346 2044"},
     {"ilbm/zigimg/sample-ilbm-4bit-compressed-atari.iff", "resio/READPICT 346 2044"},
-    {"ilbm/serenity/serenity.lbm", "resio/LOADIMG 150 2026"},
-    {"ilbm/zigimg/sample-pbm.iff", "resio/LOADIMG 150 2026"},
-    {"ilbm/zigimg/sample-8bit.acbm", "resio/LOADIMG 150 2026"},
-    {"pcx/zigimg/test-bpp24.pcx", "resio/LOADPCX 193 2026"},
     {"pcx/pillow/01r_00.pcx", ""},
     {"pcx/pillow/ossfuzz-4836216264589312.pcx", ""},
     {"pcx/pillow/pcx_overrun.bin", ""},
     {"pcx/pillow/pcx_overrun2.bin", ""},
-    // Every Truevision file carries an identification field, and the image-rs
-    // files are run-length coded: none is of the kind the probe takes.
-    {"tga/truevision/utc24.tga", "resio/LOADIMG 150 2026"},
-    {"tga/truevision/utc32.tga", "resio/LOADIMG 150 2026"},
-    {"tga/truevision/utc16.tga", "resio/LOADIMG 150 2026"},
-    {"tga/truevision/ucm8.tga", "resio/LOADIMG 150 2026"},
-    {"tga/truevision/ubw8.tga", "resio/LOADIMG 150 2026"},
-    {"tga/truevision/ctc24.tga", "resio/LOADIMG 150 2026"},
-    {"tga/truevision/ccm8.tga", "resio/LOADIMG 150 2026"},
-    {"tga/truevision/cbw8.tga", "resio/LOADIMG 150 2026"},
-    {"tga/image-rs-orientation/bottom_left.tga", "resio/LOADIMG 150 2026"},
-    {"tga/image-rs-orientation/top_right.tga", "resio/LOADIMG 150 2026"},
 };
+
+// The Truevision conformance files and image-rs's orientation files against
+// the reference pictures their project checks them with; the files without
+// a reference against one of the same picture.
+struct TgaSample {
+  const char* file;
+  const char* reference;  // in the corpus
+  int droppedBits;        // low bits of each channel the file does not hold
+};
+
+class TgaSamples : public ::testing::TestWithParam<TgaSample> {};
+
+Rgb HighBitsOf(Rgb c, int dropped) {
+  auto mask = static_cast<std::uint8_t>(0xFF << dropped);
+  return Rgb{static_cast<std::uint8_t>(c.r & mask), static_cast<std::uint8_t>(c.g & mask),
+             static_cast<std::uint8_t>(c.b & mask)};
+}
+
+TEST_P(TgaSamples, MatchTheirReference) {
+  const TgaSample& c = GetParam();
+  Loaded loaded = LoadCorpusFile(std::string("tga/") + c.file);
+  ASSERT_NE(loaded.picture, nullptr);
+  EXPECT_EQ(loaded.picture->TypeCode, 3);
+  std::vector<Rgb> pixels = ReadAll(*loaded.picture);
+  std::vector<Rgb> expected;
+  int width, height;
+  std::string reference = c.reference;
+  if (reference.ends_with(".png")) {
+    ReferencePicture png;
+    ASSERT_TRUE(ReadReferencePng(kCorpus + "/tga/" + reference, &png));
+    expected = png.pixels;
+    width = png.width;
+    height = png.height;
+  } else {
+    Loaded other = LoadCorpusFile("tga/" + reference);
+    ASSERT_NE(other.picture, nullptr);
+    expected = ReadAll(*other.picture);
+    width = other.picture->Width;
+    height = other.picture->Height;
+  }
+  ASSERT_EQ(loaded.picture->Width, width);
+  ASSERT_EQ(loaded.picture->Height, height);
+  std::size_t differing = 0;
+  for (std::size_t i = 0; i < pixels.size(); ++i)
+    differing += HighBitsOf(pixels[i], c.droppedBits) == HighBitsOf(expected[i], c.droppedBits) ? 0 : 1;
+  EXPECT_EQ(differing, 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, TgaSamples,
+    ::testing::Values(TgaSample{"truevision/utc24.tga", "truevision/reference/utc24.tga.png", 0},
+                      TgaSample{"truevision/utc32.tga", "truevision/reference/utc32.tga.png", 0},
+                      TgaSample{"truevision/ctc24.tga", "truevision/reference/ctc24.tga.png", 0},
+                      TgaSample{"truevision/ubw8.tga", "truevision/reference/ubw8.tga.png", 0},
+                      TgaSample{"truevision/cbw8.tga", "truevision/reference/cbw8.tga.png", 0},
+                      TgaSample{"truevision/utc16.tga", "truevision/utc24.tga", 3},
+                      TgaSample{"truevision/ucm8.tga", "truevision/utc24.tga", 3},
+                      TgaSample{"truevision/ccm8.tga", "truevision/ucm8.tga", 0},
+                      TgaSample{"image-rs-orientation/bottom_left.tga", "image-rs-orientation/reference/bottom_left.tga.png", 0},
+                      TgaSample{"image-rs-orientation/bottom_right.tga", "image-rs-orientation/reference/bottom_right.tga.png", 0},
+                      TgaSample{"image-rs-orientation/top_left.tga", "image-rs-orientation/reference/top_left.tga.png", 0},
+                      TgaSample{"image-rs-orientation/top_right.tga", "image-rs-orientation/reference/top_right.tga.png", 0}),
+    [](const auto& info) { return CaseName(info.param.file); });
 
 class RefusedSamples : public ::testing::TestWithParam<CorpusCase> {};
 
@@ -305,11 +390,35 @@ TEST(PcxSamples, LoadWithTheIndicesAndColoursTheirProjectsExpect) {
   ASSERT_NE(offset.picture, nullptr);
   EXPECT_EQ(offset.picture->Width, 447);
   EXPECT_EQ(offset.picture->Height, 144);
+  // Version 5, an empty header palette: black and white, as Pillow reads it.
+  for (const Rgb& c : ReadAll(*offset.picture)) ASSERT_TRUE(c == (Rgb{0, 0, 0}) || c == (Rgb{255, 255, 255}));
+  EXPECT_EQ(offset.picture->ColourTable[4], 255);
 
-  // Four bits in one plane are read as one bit plane: values 0 and 1 only.
+  // Four bits in one plane, two pixels a byte.
   Loaded packed4 = LoadCorpusFile("pcx/zigimg/test-bpp4.pcx");
   ASSERT_NE(packed4.picture, nullptr);
-  for (int x = 0; x < 27; ++x) EXPECT_LE(ReadAt(*packed4.picture, x, 5).result, 1);
+  const Picture& p4 = *packed4.picture;
+  EXPECT_EQ(ReadAt(p4, 0, 0).result, 1);
+  EXPECT_EQ(ReadAt(p4, 1, 0).result, 9);
+  EXPECT_EQ(ReadAt(p4, 2, 0).result, 0);
+  EXPECT_EQ(ReadAt(p4, 3, 0).result, 0);
+  EXPECT_EQ(ReadAt(p4, 4, 0).result, 4);
+  EXPECT_EQ(ReadAt(p4, 9, 14).result, 6);
+  EXPECT_EQ(ReadAt(p4, 25, 25).result, 7);
+  auto entry4 = [&p4](int i) { return Rgb{p4.ColourTable[4 * i], p4.ColourTable[4 * i + 1], p4.ColourTable[4 * i + 2]}; };
+  EXPECT_EQ(entry4(0), (Rgb{0x5e, 0x37, 0x97}));
+  EXPECT_EQ(entry4(15), (Rgb{0x60, 0xb5, 0x68}));
+
+  // Three planes of 8 bits: red, green, blue.
+  Loaded bpp24 = LoadCorpusFile("pcx/zigimg/test-bpp24.pcx");
+  ASSERT_NE(bpp24.picture, nullptr);
+  EXPECT_EQ(bpp24.picture->Depth, 24);
+  EXPECT_EQ(ReadAt(*bpp24.picture, 0, 0).rgb, (Rgb{0x34, 0x53, 0x9f}));
+  EXPECT_EQ(ReadAt(*bpp24.picture, 1, 0).rgb, (Rgb{0x32, 0x5b, 0x96}));
+  EXPECT_EQ(ReadAt(*bpp24.picture, 26, 0).rgb, (Rgb{0xa8, 0x5a, 0x78}));
+  EXPECT_EQ(ReadAt(*bpp24.picture, 0, 1).rgb, (Rgb{0x2e, 0x54, 0x99}));
+  EXPECT_EQ(ReadAt(*bpp24.picture, 26, 26).rgb, (Rgb{0x88, 0xb7, 0x55}));
+
 
   Loaded odd = LoadCorpusFile("pcx/pillow/odd_stride.pcx");
   ASSERT_NE(odd.picture, nullptr);

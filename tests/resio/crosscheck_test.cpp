@@ -94,7 +94,9 @@ std::vector<Rgb> Fixture(int colours) {
 
 enum class Relation {
   Same,
-  RowsReversed,  // the TGA reader keeps file row order; netpbm honours the origin bit
+  // Five-bit channels: ours scale them to 0-255 with rounding, the tools by
+  // repeating the high bits; the high five bits agree.
+  FiveBitChannels,
   // Hold-and-modify components are held in 4 (or 6) bits and shown shifted
   // up; netpbm keeps the colour table's 8 bits and, when it modifies a
   // component, the low bits the held colour had. Only the high bits agree.
@@ -112,6 +114,22 @@ struct CrossCase {
 };
 
 std::string ImageMagick() { return access("/usr/bin/convert", X_OK) == 0 ? "/usr/bin/convert" : "convert"; }
+
+// ffmpeg writing one picture of the pixel format with the encoder to
+// standard output, and reading one back as PPM.
+std::vector<std::string> Ffmpeg(const char* pixelFormat, const char* encoder) {
+  return {"ffmpeg", "-v", "error", "-i", "IN", "-pix_fmt", pixelFormat, "-f", "image2pipe", "-c:v", encoder, "-"};
+}
+std::vector<std::string> FfmpegReader(const char* decoder) {
+  return {"ffmpeg", "-v", "error", "-f", "image2pipe", "-c:v", decoder, "-i", "IN",
+          "-pix_fmt", "rgb24", "-f", "image2pipe", "-c:v", "ppm", "-"};
+}
+// Pillow reading the picture as RGB, written as PPM.
+std::vector<std::string> Pillow() {
+  return {"/usr/bin/python3", "-c",
+          "import sys; from PIL import Image; Image.open(sys.argv[1]).convert('RGB').save(sys.stdout.buffer, 'PPM')",
+          "IN"};
+}
 
 class CrossCheck : public ::testing::TestWithParam<CrossCase> {
  protected:
@@ -135,7 +153,7 @@ TEST_P(CrossCheck, DecodesToThePixelsOfTheToolsOwnReader) {
     if (a == "IN") a = source;
   std::vector<std::string> reader = c.reader;
   for (std::string& a : reader)
-    if (a == "IN") a = picture;
+    if (a == "IN" || a.ends_with(":IN")) a = a.substr(0, a.size() - 2) + picture;  // "tga:IN" names the kind
   ASSERT_EQ(RunTool(maker, maker.back() == source ? "" : source, picture), 0);
   ASSERT_EQ(RunTool(reader, reader.back() == picture ? "" : picture, decoded), 0);
   Pnm theirs;
@@ -152,12 +170,15 @@ TEST_P(CrossCheck, DecodesToThePixelsOfTheToolsOwnReader) {
   for (int y = 0; y < theirs.height; ++y) {
     for (int x = 0; x < theirs.width; ++x) {
       Rgb mine = ours[static_cast<std::size_t>(y * theirs.width + x)];
-      int theirY = c.relation == Relation::RowsReversed ? theirs.height - 1 - y : y;
-      Rgb their = theirs.pixels[static_cast<std::size_t>(theirY * theirs.width + x)];
+      Rgb their = theirs.pixels[static_cast<std::size_t>(y * theirs.width + x)];
       if (c.relation == Relation::HoldAndModify4 || c.relation == Relation::HoldAndModify6) {
         int bits = c.relation == Relation::HoldAndModify4 ? 4 : 6;
         EXPECT_EQ(mine, HighBits(mine, bits));
         their = HighBits(their, bits);
+      }
+      if (c.relation == Relation::FiveBitChannels) {
+        mine = HighBits(mine, 5);
+        their = HighBits(their, 5);
       }
       differing += mine == their ? 0 : 1;
     }
@@ -180,14 +201,58 @@ INSTANTIATE_TEST_SUITE_P(
         // ("too many pixels"), so its own reader is the reference here.
         CrossCase{"bmp_rle8_imagemagick", 256, {ImageMagick(), "IN", "-type", "Palette", "-compress", "RLE", "bmp3:-"},
                   {ImageMagick(), "IN", "ppm:-"}, Relation::Same, 1},
+        CrossCase{"bmp_imagemagick_v5", 0, {ImageMagick(), "IN", "bmp:-"}, {ImageMagick(), "bmp:IN", "ppm:-"}},
+        CrossCase{"bmp_imagemagick_v5_read_by_pillow", 0, {ImageMagick(), "IN", "bmp:-"}, Pillow()},
+        CrossCase{"bmp_imagemagick_bmp2", 256, {ImageMagick(), "IN", "-type", "Palette", "bmp2:-"},
+                  {ImageMagick(), "bmp:IN", "ppm:-"}},
+        CrossCase{"bmp_imagemagick_v5_palette", 256, {ImageMagick(), "IN", "-type", "Palette", "-compress", "None", "bmp:-"},
+                  {ImageMagick(), "bmp:IN", "ppm:-"}},
+        CrossCase{"bmp_imagemagick_v5_rle8", 256, {ImageMagick(), "IN", "-type", "Palette", "-compress", "RLE", "bmp:-"},
+                  {ImageMagick(), "bmp:IN", "ppm:-"}, Relation::Same, 1},
+        CrossCase{"bmp_imagemagick_rgb565", 0, {ImageMagick(), "IN", "-define", "bmp:subtype=RGB565", "bmp:-"},
+                  {ImageMagick(), "bmp:IN", "-depth", "8", "ppm:-"}, Relation::FiveBitChannels, 3},
+        CrossCase{"bmp_imagemagick_rgb565_read_by_pillow", 0, {ImageMagick(), "IN", "-define", "bmp:subtype=RGB565", "bmp:-"},
+                  Pillow(), Relation::FiveBitChannels, 3},
+        CrossCase{"bmp_ffmpeg_rgb565", 0, Ffmpeg("rgb565le", "bmp"), FfmpegReader("bmp"), Relation::FiveBitChannels, 3},
+        CrossCase{"bmp_ffmpeg_bgr555", 0, Ffmpeg("rgb555le", "bmp"), FfmpegReader("bmp"), Relation::FiveBitChannels},
+        CrossCase{"bmp_ffmpeg_pal8", 256, Ffmpeg("pal8", "bmp"), FfmpegReader("bmp")},
+        CrossCase{"bmp_ffmpeg_grey", 0, Ffmpeg("gray", "bmp"), FfmpegReader("bmp")},
+        CrossCase{"bmp_ffmpeg_bgra", 0, Ffmpeg("bgra", "bmp"), Pillow()},
         CrossCase{"pcx_16_colours_default", 16, {"ppmtopcx", "IN"}, {"pcxtoppm", "IN"}},
         CrossCase{"pcx_4_planes", 16, {"ppmtopcx", "-planes=4", "IN"}, {"pcxtoppm", "IN"}},
         CrossCase{"pcx_packed_2_bits", 4, {"ppmtopcx", "-packed", "IN"}, {"pcxtoppm", "IN"}},
         CrossCase{"pcx_packed_1_bit", 2, {"ppmtopcx", "-packed", "IN"}, {"pcxtoppm", "IN"}},
         CrossCase{"pcx_8_bits_forced", 16, {"ppmtopcx", "-8bit", "IN"}, {"pcxtoppm", "IN"}},
         CrossCase{"pcx_256_colours", 256, {"ppmtopcx", "IN"}, {"pcxtoppm", "IN"}},
+        CrossCase{"pcx_24_bits", 0, {"ppmtopcx", "-24bit", "IN"}, {"pcxtoppm", "IN"}},
+        CrossCase{"pcx_24_bits_default_for_many_colours", 0, {"ppmtopcx", "IN"}, {"pcxtoppm", "IN"}},
+        CrossCase{"pcx_packed_4_bits", 16, {"ppmtopcx", "-packed", "IN"}, {"pcxtoppm", "IN"}},
+        CrossCase{"pcx_2_planes", 4, {"ppmtopcx", "-planes=2", "IN"}, {"pcxtoppm", "IN"}},
+        CrossCase{"pcx_3_planes", 8, {"ppmtopcx", "-planes=3", "IN"}, {"pcxtoppm", "IN"}},
+        CrossCase{"pcx_24_bits_read_by_pillow", 0, {"ppmtopcx", "-24bit", "IN"}, Pillow()},
+        CrossCase{"pcx_ffmpeg_rgb24", 0, Ffmpeg("rgb24", "pcx"), FfmpegReader("pcx")},
+        CrossCase{"pcx_ffmpeg_pal8", 256, Ffmpeg("pal8", "pcx"), FfmpegReader("pcx")},
+        CrossCase{"pcx_ffmpeg_grey", 0, Ffmpeg("gray", "pcx"), FfmpegReader("pcx")},
+        CrossCase{"pcx_ffmpeg_mono", 2, Ffmpeg("monob", "pcx"), FfmpegReader("pcx")},
+        CrossCase{"pcx_imagemagick_24_bits", 0, {ImageMagick(), "IN", "pcx:-"}, {ImageMagick(), "pcx:IN", "ppm:-"}},
         // Read from standard input, so that no identification field is written.
-        CrossCase{"tga_24_bits", 0, {"pamtotga", "-rgb", "-norle"}, {"tgatoppm", "IN"}, Relation::RowsReversed},
+        CrossCase{"tga_24_bits", 0, {"pamtotga", "-rgb", "-norle"}, {"tgatoppm", "IN"}},
+        CrossCase{"tga_24_bits_run_length", 0, {"pamtotga", "-rgb"}, {"tgatoppm", "IN"}},
+        CrossCase{"tga_colour_mapped", 256, {"pamtotga", "-cmap", "-norle"}, {"tgatoppm", "IN"}},
+        CrossCase{"tga_colour_mapped_run_length", 256, {"pamtotga", "-cmap"}, {"tgatoppm", "IN"}},
+        CrossCase{"tga_grey", 0, {"pamtotga", "-mono", "-norle"}, {"tgatoppm", "IN"}},
+        CrossCase{"tga_grey_run_length", 0, {"pamtotga", "-mono"}, {"tgatoppm", "IN"}},
+        CrossCase{"tga_imagemagick_run_length", 0, {ImageMagick(), "IN", "-compress", "RLE", "tga:-"},
+                  {ImageMagick(), "tga:IN", "-auto-orient", "ppm:-"}},
+        CrossCase{"tga_imagemagick_grey", 0, {ImageMagick(), "IN", "-type", "Grayscale", "tga:-"},
+                  {ImageMagick(), "tga:IN", "-auto-orient", "ppm:-"}},
+        CrossCase{"tga_imagemagick_palette", 256, {ImageMagick(), "IN", "-type", "Palette", "tga:-"},
+                  {ImageMagick(), "tga:IN", "-auto-orient", "ppm:-"}},
+        CrossCase{"tga_imagemagick_read_by_pillow", 0, {ImageMagick(), "IN", "-compress", "RLE", "tga:-"}, Pillow()},
+        CrossCase{"tga_ffmpeg_rgb555", 0, Ffmpeg("rgb555le", "targa"), FfmpegReader("targa"), Relation::FiveBitChannels},
+        CrossCase{"tga_ffmpeg_pal8", 256, Ffmpeg("pal8", "targa"), FfmpegReader("targa")},
+        CrossCase{"tga_ffmpeg_grey", 0, Ffmpeg("gray", "targa"), FfmpegReader("targa")},
+        CrossCase{"tga_ffmpeg_read_by_pillow", 0, Ffmpeg("bgra", "targa"), Pillow()},
         CrossCase{"ilbm_16_colours", 16, {"ppmtoilbm", "IN"}, {"ilbmtoppm", "IN"}},
         CrossCase{"ilbm_16_colours_compressed", 16, {"ppmtoilbm", "-compress", "IN"}, {"ilbmtoppm", "IN"}},
         CrossCase{"ilbm_16_colours_uncompressed", 16, {"ppmtoilbm", "-nocompress", "IN"}, {"ilbmtoppm", "IN"}},
@@ -197,25 +262,22 @@ INSTANTIATE_TEST_SUITE_P(
         CrossCase{"ilbm_ham8", 0, {"ppmtoilbm", "-ham8", "IN"}, {"ilbmtoppm", "IN"}, Relation::HoldAndModify6, 0x800}),
     [](const auto& info) { return std::string(info.param.what); });
 
-// Refusals the readers decide: netpbm reads these, the readers do not.
-TEST(CrossCheckRefusals, PackedFourBitAndTwentyFourBitPcx) {
+// Files other projects made, in the forms no tool here writes, read as
+// netpbm reads them.
+TEST(CrossCheckCorpus, ChunkyIffFilesDecodeAsIlbmtoppmReadsThem) {
   ScratchDir dir;
-  std::string source = dir.Join("source.ppm");
-  std::string picture = dir.Join("picture.pcx");
-  WritePpm(source, Fixture(0));
-  ASSERT_EQ(RunTool({"ppmtopcx", source}, "", picture), 0);
-  RaisedErrors errors;
-  Loaded truecolour = LoadBytes(ReadFileBytes(picture));
-  EXPECT_EQ(truecolour.picture, nullptr);
-  EXPECT_EQ(errors.Places(), std::vector<std::string>{Place("resio/LOADPCX", 193, ErrUnsupported)});
-
-  // Four bits in one plane load as one bit plane: values 0 and 1.
-  WritePpm(source, Fixture(16));
-  ASSERT_EQ(RunTool({"ppmtopcx", "-packed", source}, "", picture), 0);
-  Loaded packed = LoadBytes(ReadFileBytes(picture));
-  ASSERT_NE(packed.picture, nullptr);
-  for (int y = 0; y < kHeight; ++y)
-    for (int x = 0; x < kWidth; ++x) ASSERT_LE(ReadAt(*packed.picture, x, y).result, 1);
+  for (const char* file : {"ilbm/zigimg/sample-pbm.iff", "ilbm/serenity/serenity.lbm"}) {
+    SCOPED_TRACE(file);
+    std::string path = std::string(ORVO_CORPUS_DIR) + "/" + file;
+    ASSERT_EQ(RunTool({"ilbmtoppm", path}, "", dir.Join("decoded.ppm")), 0);
+    Pnm theirs;
+    ASSERT_TRUE(ReadPnm(dir.Join("decoded.ppm"), &theirs));
+    Loaded loaded = LoadBytes(ReadFileBytes(path));
+    ASSERT_NE(loaded.picture, nullptr);
+    ASSERT_EQ(loaded.picture->Width, theirs.width);
+    ASSERT_EQ(loaded.picture->Height, theirs.height);
+    EXPECT_EQ(ReadAll(*loaded.picture), theirs.pixels);
+  }
 }
 
 }  // namespace

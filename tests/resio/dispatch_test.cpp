@@ -67,12 +67,12 @@ INSTANTIATE_TEST_SUITE_P(
         // Twelve bytes: the literal holds NULs, so its length is given.
         RecognitionCase{"form_other_type", Text(std::string("FORM\0\0\0\x04" "8SVX", 12)), {kNoProbe}},
         // A failing BMP is never offered to the later readers.
-        RecognitionCase{"bmp_bad_header", BmpWithHeaderSize(108), {Place("resio/LOADBMP", 547, ErrUnsupported)}},
+        RecognitionCase{"bmp_bad_header", BmpWithHeaderSize(100), {Place("resio/LOADBMP", 547, ErrUnsupported)}},
         RecognitionCase{"pcx_version_1", PcxStart(1), {kNoProbe}},
         RecognitionCase{"tiff_intel", Text(std::string("II*\0", 4) + "rest of it"), {Place("resio/LOADTIFF", 31, ErrUnsupported)}},
         RecognitionCase{"tiff_motorola", Text(std::string("MM\0*", 4) + "rest of it"), {kNoProbe}},
-        RecognitionCase{"tga_run_length", TgaHeader(10, 24), {kNoProbe}},
-        RecognitionCase{"tga_16_bits", TgaHeader(2, 16), {kNoProbe}},
+        RecognitionCase{"tga_true_colour_of_8_bits", TgaHeader(10, 8), {kNoProbe}},
+        RecognitionCase{"tga_other_image_type", TgaHeader(32, 24), {kNoProbe}},
         RecognitionCase{"gif", Text("GIF89a\1\0\1\0\0\0\0;"), {kNoProbe}},
         RecognitionCase{"empty", Bytes{}, {kNoProbe}},
         RecognitionCase{"shorter_than_every_probe", Text("B"), {kNoProbe}}),

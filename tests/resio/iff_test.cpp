@@ -124,6 +124,12 @@ Bytes ShortCamg() {
   return Good({camg});
 }
 
+template <typename Change>
+Bytes With(Bytes file, Change change) {
+  change(file);
+  return file;
+}
+
 Bytes OddFormSize() {
   Bytes file = Good();
   file.push_back(0);
@@ -142,7 +148,6 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, IffStructure,
     ::testing::Values(
         StructureCase{"file_shorter_than_its_form", Truncated(Good(), 1)},
-        StructureCase{"form_of_odd_size", OddFormSize()},
         StructureCase{"chunk_beyond_the_form", ChunkLargerThanTheForm()},
         StructureCase{"identifier_not_positive", ZeroIdentifier()},
         StructureCase{"prop_inside_the_form", Good({fixtures::IffGroup("PROP", "ILBM", {})})},
@@ -151,13 +156,13 @@ INSTANTIATE_TEST_SUITE_P(
         StructureCase{"bmhd_of_18_bytes", ShortBmhd()},
         StructureCase{"camg_of_2_bytes", ShortCamg()},
         StructureCase{"compression_2", WithHeader(IlbmHeader{8, 1, 1, 0, 2}, Row({1}))},
-        StructureCase{"width_4065", WithHeader(IlbmHeader{4065, 1, 1, 0, 1}, Row({1}))},
         StructureCase{"width_beyond_16_bit_fields", WithHeader(IlbmHeader{40000, 1, 1, 0, 1}, Row({1}))},
         StructureCase{"more_than_32_planes", WithHeader(IlbmHeader{8, 1, 33, 0, 0}, Row({1}))},
         StructureCase{"32_planes_and_a_mask", WithHeader(IlbmHeader{8, 1, 32, 1, 0}, Row({1}))},
-        // Row of 2 bytes: a copy of 3 and a run of 3 both pass its end.
-        StructureCase{"byterun1_copy_past_the_row", ByteRun1Body(IlbmHeader{16, 1, 1, 0, 1}, {2, 1, 2, 3})},
-        StructureCase{"byterun1_run_past_the_row", ByteRun1Body(IlbmHeader{16, 1, 1, 0, 1}, {0xFE, 7})},
+        StructureCase{"form_more_than_a_byte_past_the_file", With(Good(), [](Bytes& f) { f[7] = static_cast<std::uint8_t>(f[7] + 2); })},
+        StructureCase{"pbm_of_16_planes", IffForm("PBM ", {BmhdChunk(IlbmHeader{2, 1, 16, 0, 0}), IffChunk{"BODY", Bytes(4, 0)}})},
+        StructureCase{"acbm_planes_cut_short", IffForm("ACBM", {BmhdChunk(IlbmHeader{16, 2, 2, 0, 0}), IffChunk{"ABIT", Bytes(6, 0)}})},
+        StructureCase{"acbm_without_abit", IffForm("ACBM", {BmhdChunk(kSmall), CmapChunk(Ramp(4)), BodyChunk(kSmall, kSmallValues)})},
         StructureCase{"byterun1_out_of_data", ByteRun1Body(IlbmHeader{16, 2, 1, 0, 1}, {0xFF, 7})},
         StructureCase{"uncompressed_row_short", ByteRun1Body(IlbmHeader{16, 2, 1, 0, 0}, {1, 2, 3})}),
     [](const auto& info) { return std::string(info.param.what); });
@@ -493,4 +498,133 @@ TEST(IffIndexed, AChangedPlaneShowsAtOnce) {
   }
 }
 
+// ---- the forms and codings real files use -----------------------------------
+
+std::vector<int> Flat(const Values& values) {
+  std::vector<int> all;
+  for (const auto& row : values) all.insert(all.end(), row.begin(), row.end());
+  return all;
+}
+
+// The same picture as ILBM, ACBM and PBM (plain and packed) reads alike.
+TEST(IffForms, IlbmAcbmAndPbmReadAlike) {
+  const Values values = {{0, 1, 2, 200, 255, 17, 9}, {3, 3, 3, 3, 128, 64, 1}, {7, 6, 5, 4, 3, 2, 1}};
+  const IlbmHeader plain{7, 3, 8, 0, 0}, packed{7, 3, 8, 0, 1};
+  const std::pair<const char*, Bytes> files[] = {
+      {"ilbm", IffForm("ILBM", {BmhdChunk(packed), CmapChunk(Ramp(256)), BodyChunk(packed, values)})},
+      {"acbm", IffForm("ACBM", {BmhdChunk(plain), CmapChunk(Ramp(256)), fixtures::AbitChunk(plain, values)})},
+      {"pbm", IffForm("PBM ", {BmhdChunk(plain), CmapChunk(Ramp(256)), fixtures::PbmBodyChunk(plain, values)})},
+      {"pbm_packed", IffForm("PBM ", {BmhdChunk(packed), CmapChunk(Ramp(256)), fixtures::PbmBodyChunk(packed, values)})},
+  };
+  for (const auto& [what, file] : files) {
+    SCOPED_TRACE(what);
+    Loaded loaded = LoadBytes(file);
+    ASSERT_NE(loaded.picture, nullptr);
+    EXPECT_EQ(loaded.picture->TypeCode, 1);
+    EXPECT_EQ(loaded.picture->Depth, 8);
+    EXPECT_EQ(loaded.picture->ColourCount, 256);
+    EXPECT_EQ(Results(*loaded.picture), Flat(values));
+    EXPECT_EQ(ReadAt(*loaded.picture, 3, 0).rgb, Ramp(256)[200]);
+  }
+}
+
+TEST(IffForms, PbmValuesPastTheColourMapAreBlackAndWithoutAMapGrey) {
+  const IlbmHeader h{3, 1, 8, 0, 0};
+  Loaded short_map = LoadBytes(IffForm("PBM ", {BmhdChunk(h), CmapChunk(Ramp(4)), fixtures::PbmBodyChunk(h, Row({1, 3, 4}))}));
+  ASSERT_NE(short_map.picture, nullptr);
+  EXPECT_EQ(ReadAll(*short_map.picture), (std::vector<Rgb>{Ramp(4)[1], Ramp(4)[3], {0, 0, 0}}));
+  Loaded no_map = LoadBytes(IffForm("PBM ", {BmhdChunk(h), fixtures::PbmBodyChunk(h, Row({0, 128, 255}))}));
+  ASSERT_NE(no_map.picture, nullptr);
+  EXPECT_EQ(ReadAll(*no_map.picture), (std::vector<Rgb>{{0, 0, 0}, {128, 128, 128}, {255, 255, 255}}));
+}
+
+struct CutCase {
+  const char* what;
+  IlbmHeader header;
+  Bytes body;
+  std::vector<int> values;
+};
+
+class IffByteRun1Cut : public ::testing::TestWithParam<CutCase> {};
+
+TEST_P(IffByteRun1Cut, RunsCrossingTheRowEndAreCutThere) {
+  const CutCase& c = GetParam();
+  RaisedErrors errors;
+  Loaded loaded = LoadBytes(ByteRun1Body(c.header, c.body));
+  ASSERT_NE(loaded.picture, nullptr);
+  EXPECT_TRUE(errors.all().empty());
+  EXPECT_EQ(Results(*loaded.picture), c.values);
+}
+
+const std::vector<int> kOnes8 = {1, 1, 1, 1, 1, 1, 1, 1}, kZeros8 = {0, 0, 0, 0, 0, 0, 0, 0};
+std::vector<int> Join(std::initializer_list<std::vector<int>> parts) {
+  std::vector<int> all;
+  for (const auto& p : parts) all.insert(all.end(), p.begin(), p.end());
+  return all;
+}
+
+// Rows of 16 pixels, one plane: 2 bytes a row.
+INSTANTIATE_TEST_SUITE_P(
+    Codes, IffByteRun1Cut,
+    ::testing::Values(
+        // A copy of 3: the third byte is dropped, the next row starts after it.
+        CutCase{"copy_past_the_row", IlbmHeader{16, 2, 1, 0, 1}, {2, 0xFF, 0x00, 0xFF, 0xFF, 0x00},
+                Join({kOnes8, kZeros8, kZeros8, kZeros8})},
+        CutCase{"run_past_the_row", IlbmHeader{16, 2, 1, 0, 1}, {0xFD, 0xFF, 0x01, 0x00, 0xFF},
+                Join({kOnes8, kOnes8, kZeros8, kOnes8})},
+        CutCase{"last_run_past_the_last_row", IlbmHeader{16, 1, 1, 0, 1}, {0x81, 0xFF}, Join({kOnes8, kOnes8})},
+        CutCase{"last_copy_past_the_data", IlbmHeader{16, 1, 1, 0, 1}, {5, 0xFF, 0x00}, Join({kOnes8, kZeros8})}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+TEST(IffForms, FormOfOddSizeOrOneBytePastTheFileIsRead) {
+  Bytes odd = OddFormSize();
+  Bytes past = Good();
+  past[7] = static_cast<std::uint8_t>(past[7] + 1);
+  for (const Bytes& file : {odd, past}) {
+    Loaded loaded = LoadBytes(file);
+    ASSERT_NE(loaded.picture, nullptr);
+    EXPECT_EQ(Results(*loaded.picture), Flat(kSmallValues));
+  }
+}
+
+TEST(IffBody, RowsWiderThan4064PixelsAreRead) {
+  for (std::uint16_t width : {4065, 8000, 32767}) {
+    SCOPED_TRACE(width);
+    IlbmHeader h{width, 2, 1, 0, 1};
+    std::vector<std::uint32_t> row(width, 0);
+    row[static_cast<std::size_t>(width - 1)] = 1;
+    row[7] = 1;
+    Loaded loaded = LoadBytes(WithHeader(h, {row, row}));
+    ASSERT_NE(loaded.picture, nullptr);
+    EXPECT_EQ(ReadAt(*loaded.picture, width - 1, 1).result, 1);
+    EXPECT_EQ(ReadAt(*loaded.picture, width - 2, 1).result, 0);
+    EXPECT_EQ(ReadAt(*loaded.picture, 7, 1).result, 1);
+  }
+}
+
+// Rows packed by a wasteful encoder, a literal for every byte, take twice
+// the row's bytes and still read.
+TEST(IffBody, RowsOfOneByteLiteralsAreRead) {
+  IlbmHeader h{4000, 2, 1, 0, 1};
+  Bytes body;
+  for (int i = 0; i < 2 * 500; ++i) {
+    body.push_back(0);
+    body.push_back(static_cast<std::uint8_t>(i % 500 == 499 ? 0x01 : 0));
+  }
+  Loaded loaded = LoadBytes(ByteRun1Body(h, body));
+  ASSERT_NE(loaded.picture, nullptr);
+  EXPECT_EQ(ReadAt(*loaded.picture, 3999, 1).result, 1);
+  EXPECT_EQ(ReadAt(*loaded.picture, 3998, 1).result, 0);
+}
+
+// 32 planes without a colour map: 8 bits each of red, green, blue and alpha,
+// which is not used.
+TEST(IffTrueColour, ThirtyTwoPlanesAreEightBitsPerComponentAndAlpha) {
+  IlbmHeader h{3, 1, 32, 0, 1};
+  Values values = Row({0xFF112233u, 0x00FFFFFFu, 0x80000080u});
+  Loaded loaded = LoadBytes(IffForm("ILBM", {BmhdChunk(h), BodyChunk(h, values)}));
+  ASSERT_NE(loaded.picture, nullptr);
+  EXPECT_EQ(loaded.picture->PlanesPerColour, 8);
+  EXPECT_EQ(ReadAll(*loaded.picture), (std::vector<Rgb>{{0x33, 0x22, 0x11}, {0xFF, 0xFF, 0xFF}, {0x80, 0, 0}}));
+}
 }  // namespace

@@ -106,12 +106,83 @@ TEST(PcxPixels, FourPlanesGiveBitZeroFromPlaneZero) {
   EXPECT_EQ(ReadAt(*loaded.picture, 5, 1).rgb, (Rgb{240, 1, 2}));
 }
 
-TEST(PcxPixels, FourBitsInOnePlaneAreReadAsOneBitPlane) {
+TEST(PcxPixels, FourBitsInOnePlaneArePackedTwoToAByte) {
   PcxFile f = Sized(4, 1, 4, 1, 2);
   f.data = {0x9F, 0x00};
   Loaded loaded = LoadBytes(f.Build());
   ASSERT_NE(loaded.picture, nullptr);
-  EXPECT_EQ(Results(*loaded.picture), (std::vector<int>{1, 0, 0, 1}));
+  EXPECT_EQ(loaded.picture->Depth, 4);
+  EXPECT_EQ(loaded.picture->ColourCount, 16);
+  EXPECT_EQ(Results(*loaded.picture), (std::vector<int>{9, 15, 0, 0}));
+  EXPECT_EQ(ReadAt(*loaded.picture, 1, 0).rgb, (Rgb{240, 1, 2}));
+}
+
+// One bit in each of two or three planes: bit i of a value from plane i, the
+// colours from the header palette.
+TEST(PcxPixels, TwoAndThreeBitPlanesMakeFourAndEightColours) {
+  const std::vector<unsigned> values = {0, 1, 2, 3, 4, 5, 6, 7, 7, 1};
+  for (int planes : {2, 3}) {
+    SCOPED_TRACE(planes);
+    PcxFile f = Sized(10, 2, 1, static_cast<std::uint8_t>(planes), 2);
+    std::vector<unsigned> kept;
+    for (unsigned v : values) kept.push_back(v & ((1u << planes) - 1));
+    Bytes line = fixtures::PcxPlanarLine(kept, planes, 2);
+    f.data = fixtures::PcxEncodeLines({line, line});
+    Loaded loaded = LoadBytes(f.Build());
+    ASSERT_NE(loaded.picture, nullptr);
+    EXPECT_EQ(loaded.picture->Depth, planes);
+    EXPECT_EQ(loaded.picture->ColourCount, 1 << planes);
+    std::vector<int> expected(kept.begin(), kept.end());
+    expected.insert(expected.end(), kept.begin(), kept.end());
+    EXPECT_EQ(Results(*loaded.picture), expected);
+    EXPECT_EQ(ReadAt(*loaded.picture, 3, 1).rgb, (Rgb{48, 1, 2}));
+  }
+}
+
+// Three planes of 8 bits are red, green and blue; a fourth (alpha) is not used.
+TEST(PcxPixels, EightBitPlanesAreTrueColour) {
+  for (int planes : {3, 4}) {
+    SCOPED_TRACE(planes);
+    PcxFile f = Sized(3, 2, 8, static_cast<std::uint8_t>(planes), 4);
+    std::vector<Bytes> lines;
+    for (int y = 0; y < 2; ++y) {
+      Bytes line;
+      for (int p = 0; p < planes; ++p)
+        for (int x = 0; x < 4; ++x) line.push_back(static_cast<std::uint8_t>(p == 3 ? 0x55 : 100 * p + 10 * y + x));
+      lines.push_back(line);
+    }
+    f.data = fixtures::PcxEncodeLines(lines);
+    Loaded loaded = LoadBytes(f.Build());
+    ASSERT_NE(loaded.picture, nullptr);
+    EXPECT_EQ(loaded.picture->Depth, 8 * planes);
+    EXPECT_EQ(loaded.picture->ColourCount, 0);
+    EXPECT_EQ(loaded.picture->ColourTable, nullptr);
+    EXPECT_EQ(ReadAll(*loaded.picture), (std::vector<Rgb>{{0, 100, 200}, {1, 101, 201}, {2, 102, 202},
+                                                           {10, 110, 210}, {11, 111, 211}, {12, 112, 212}}));
+    EXPECT_EQ(ReadAt(*loaded.picture, 0, 0).result, 1);
+  }
+}
+
+// Version 5 monochrome files often leave the header palette empty and mean
+// black and white; other versions, and any palette with a colour, keep the
+// header's colours.
+TEST(PcxPalette, EmptyPaletteOfAVersion5MonochromeFileIsBlackAndWhite) {
+  struct Case {
+    std::uint8_t version;
+    bool emptyPalette;
+    Rgb one;
+  };
+  for (const Case& c : {Case{5, true, {255, 255, 255}}, Case{3, true, {0, 0, 0}}, Case{5, false, {16, 1, 2}}}) {
+    SCOPED_TRACE(testing::Message() << int{c.version} << (c.emptyPalette ? " empty" : ""));
+    PcxFile f = Sized(8, 1, 1, 1, 2);
+    f.version = c.version;
+    if (c.emptyPalette) f.headerPalette = {};
+    f.data = fixtures::PcxEncodeLines({{0x0F, 0}});
+    Loaded loaded = LoadBytes(f.Build());
+    ASSERT_NE(loaded.picture, nullptr);
+    EXPECT_EQ(ReadAt(*loaded.picture, 0, 0).rgb, c.emptyPalette ? (Rgb{0, 0, 0}) : (Rgb{0, 1, 2}));
+    EXPECT_EQ(ReadAt(*loaded.picture, 7, 0).rgb, c.one);
+  }
 }
 
 TEST(PcxGeometry, WindowOffsetsGiveTheSize) {
@@ -185,7 +256,10 @@ const std::string kDepth = Place("resio/LOADPCX", 193, ErrUnsupported);
 INSTANTIATE_TEST_SUITE_P(
     Cases, PcxRefusals,
     ::testing::Values(
-        PcxRefusal{"three_planes_of_8_bits", With(Sized(1, 1, 8, 3, 2), [](PcxFile& f) { f.data = Bytes(6, 1); }), {kDepth}},
+        PcxRefusal{"two_planes_of_8_bits", With(Sized(1, 1, 8, 2, 2), [](PcxFile& f) { f.data = Bytes(4, 1); }), {kDepth}},
+        PcxRefusal{"five_planes_of_1_bit", Sized(1, 1, 1, 5, 2), {kDepth}},
+        PcxRefusal{"true_colour_line_shorter_than_the_width", With(Sized(5, 1, 8, 3, 4), [](PcxFile& f) { f.data = Bytes(12, 1); }), {}},
+        PcxRefusal{"packed_4_bit_line_shorter_than_the_width", With(Sized(5, 1, 4, 1, 2), [](PcxFile& f) { f.data = Bytes(2, 1); }), {}},
         PcxRefusal{"one_plane_of_16_bits", Sized(1, 1, 16, 1, 2), {kDepth}},
         PcxRefusal{"three_planes_of_2_bits", Sized(1, 1, 2, 3, 2), {kDepth}},
         PcxRefusal{"no_planes", Sized(1, 1, 8, 0, 2), {kDepth}},

@@ -20,8 +20,8 @@ bool ReadReferencePng(const std::string& path, ReferencePicture* picture) {
   png_read_info(png, info);
   png_set_expand(png);
   png_set_strip_16(png);
-  png_set_strip_alpha(png);
   png_set_gray_to_rgb(png);
+  png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
   png_read_update_info(png, info);
   int width = static_cast<int>(png_get_image_width(png, info));
   int height = static_cast<int>(png_get_image_height(png, info));
@@ -35,10 +35,12 @@ bool ReadReferencePng(const std::string& path, ReferencePicture* picture) {
   picture->width = width;
   picture->height = height;
   picture->pixels.clear();
+  picture->transparent.clear();
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x) {
-      const png_byte* p = rows[static_cast<std::size_t>(y)] + 3 * x;
+      const png_byte* p = rows[static_cast<std::size_t>(y)] + 4 * x;
       picture->pixels.push_back(fixtures::Rgb{p[0], p[1], p[2]});
+      picture->transparent.push_back(p[3] == 0);
     }
   return true;
 }

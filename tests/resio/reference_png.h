@@ -1,4 +1,5 @@
-// Reference pictures in PNG files, read as RGB with any transparency dropped.
+// Reference pictures in PNG files, read as RGB, with which pixels are fully
+// transparent (whose colour a reference need not keep).
 #pragma once
 
 #include <string>
@@ -10,6 +11,7 @@ struct ReferencePicture {
   int width = 0;
   int height = 0;
   std::vector<fixtures::Rgb> pixels;  // top row first
+  std::vector<bool> transparent;      // alpha 0, likewise
 };
 
 // False when the file is not a readable PNG.

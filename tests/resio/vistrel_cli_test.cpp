@@ -1,6 +1,8 @@
 // vistrel --info and --export, run as the program, without a display.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -98,6 +100,32 @@ TEST_F(VistrelCommand, ExportRefusesWhatItCannotDoAndKeepsTheOldFile) {
   EXPECT_EQ(Err(), dir.Join("missing.bmp") + ": Cannot load file\n");
   EXPECT_EQ(Text(old), "old");
   EXPECT_EQ(Run({"--export", bmp, dir.Join("no-such-dir/out.png")}), 1);
+}
+
+// The settings are read before any command: with TgaOrigin=Ignore a
+// bottom-left file shows its first stored row at the top.
+TEST_F(VistrelCommand, TgaOriginSettingDecidesWhereTheFirstStoredRowGoes) {
+  fixtures::TgaFile f;
+  f.height = 2;
+  f.descriptor = 0;  // bottom-left
+  f.pixels = fixtures::TgaPixels({{{10, 20, 30}}, {{40, 50, 60}}}, 24);
+  std::string tga = dir.Write("bottom-left.tga", f.Build());
+  const char* saved = std::getenv("XDG_CONFIG_HOME");
+  std::string savedValue = saved != nullptr ? saved : "";
+  setenv("XDG_CONFIG_HOME", dir.Join("config").c_str(), 1);
+  for (const char* setting : {"", "[Options]\nTgaOrigin=Honour\n", "[options]\ntgaorigin=ignore\n"}) {
+    SCOPED_TRACE(setting);
+    dir.Write("config/orvo/vistrel.ini", fixtures::Bytes(setting, setting + std::strlen(setting)));
+    ASSERT_EQ(Run({"--export", tga, dir.Join("out.ppm")}), 0) << Err();
+    fixtures::Bytes ppm = ReadFileBytes(dir.Join("out.ppm"));
+    ASSERT_EQ(ppm.size(), 11u + 6);
+    bool ignored = std::strstr(setting, "ignore") != nullptr;
+    EXPECT_EQ((Rgb{ppm[11], ppm[12], ppm[13]}), ignored ? (Rgb{10, 20, 30}) : (Rgb{40, 50, 60}));
+  }
+  if (saved != nullptr)
+    setenv("XDG_CONFIG_HOME", savedValue.c_str(), 1);
+  else
+    unsetenv("XDG_CONFIG_HOME");
 }
 
 TEST_F(VistrelCommand, HelpVersionAndTheRest) {

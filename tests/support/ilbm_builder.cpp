@@ -97,4 +97,28 @@ IffChunk BodyChunk(const IlbmHeader& header, const std::vector<std::vector<std::
   return chunk;
 }
 
+IffChunk PbmBodyChunk(const IlbmHeader& header, const std::vector<std::vector<std::uint32_t>>& values) {
+  IffChunk chunk{"BODY", {}};
+  for (const auto& row : values) {
+    Bytes bytes(header.width + (header.width & 1u), 0);
+    for (std::size_t x = 0; x < row.size() && x < header.width; ++x) bytes[x] = static_cast<std::uint8_t>(row[x]);
+    Append(chunk.data, header.compression == 1 ? ByteRun1Encode(bytes) : bytes);
+  }
+  return chunk;
+}
+
+IffChunk AbitChunk(const IlbmHeader& header, const std::vector<std::vector<std::uint32_t>>& values) {
+  IffChunk chunk{"ABIT", {}};
+  std::size_t rowBytes = IlbmRowBytes(header.width);
+  for (int p = 0; p < header.planes; ++p) {
+    for (const auto& row : values) {
+      Bytes plane(rowBytes, 0);
+      for (std::size_t x = 0; x < row.size() && x < header.width; ++x)
+        if ((row[x] >> p) & 1u) plane[x / 8] |= static_cast<std::uint8_t>(0x80 >> (x % 8));
+      Append(chunk.data, plane);
+    }
+  }
+  return chunk;
+}
+
 }  // namespace fixtures

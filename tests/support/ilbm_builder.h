@@ -41,6 +41,12 @@ IffChunk CamgChunk(std::uint32_t mode);
 // (plane 0 first), then the mask row when masking is 1.
 IffChunk BodyChunk(const IlbmHeader& header, const std::vector<std::vector<std::uint32_t>>& values);
 
+// PBM's BODY: a byte per pixel, rows padded to an even length, each packed
+// on its own with compression 1.
+IffChunk PbmBodyChunk(const IlbmHeader& header, const std::vector<std::vector<std::uint32_t>>& values);
+// ACBM's ABIT: each plane whole (all its rows), plane 0 first, uncompressed.
+IffChunk AbitChunk(const IlbmHeader& header, const std::vector<std::vector<std::uint32_t>>& values);
+
 std::size_t IlbmRowBytes(int width);
 // PackBits encoding of one row: literal runs and repeat runs of up to 128.
 Bytes ByteRun1Encode(const Bytes& row);

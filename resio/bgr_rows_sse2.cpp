@@ -1,5 +1,5 @@
 // SSE2 form of ConvertPixelFours.
-#include "resio/tga_rows.h"
+#include "resio/bgr_rows.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
