@@ -13,10 +13,12 @@
 //   reader           ILBM, then the colour mode
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "exec/byteorder.h"
 #include "exec/errors.h"
 #include "exec/memory.h"
+#include "resio/describe.h"
 #include "resio/global_block.h"
 #include "resio/picture_size.h"
 #include "resio/planar.h"
@@ -606,6 +608,58 @@ void ReleaseAll(Picture* picture) {
 int PlanesPerComponent(int depth) { return depth == 32 ? 8 : depth / 3; }
 
 }  // namespace
+
+// ---- description ------------------------------------------------------------
+
+FileDescription DescribeIff(std::FILE* file) {
+  const FileDescription damaged{"IFF structure damaged", true};
+  IffGroup fileLevel, form;
+  if (OpenFileLevel(&fileLevel, file) != kIffGoOn || NextChunk(&fileLevel) != ChunkId("FORM") ||
+      OpenGroupContents(&form, &fileLevel) != kIffGoOn)
+    return damaged;
+  char type[5] = {};
+  std::memcpy(type, &fileLevel.Subtype, 4);
+  bool pbm = fileLevel.Subtype == ChunkId("PBM "), acbm = fileLevel.Subtype == ChunkId("ACBM");
+  BitmapHeader header{};
+  bool headerFound = false, colourMap = false;
+  std::uint32_t mode = 0;
+  for (;;) {
+    std::int32_t id = NextChunk(&form);
+    if (id < 0) return id == kIffEndOfGroup ? FileDescription{"IFF without picture data", true} : damaged;
+    if (id == ChunkId("BMHD")) {
+      if (ReadChunkBytes(&form, header.bytes, sizeof header.bytes) != kIffGoOn) return damaged;
+      headerFound = true;
+    } else if (id == ChunkId("CAMG")) {
+      std::uint32_t word = 0;
+      if (ReadChunkBytes(&form, &word, 4) == kIffGoOn) mode = SwapLong(word);
+    } else if (id == ChunkId("CMAP")) {
+      colourMap = true;
+    } else if (id == ChunkId(acbm ? "ABIT" : "BODY")) {
+      break;
+    }
+  }
+  if (!headerFound) return damaged;
+  std::string text = std::string("IFF ") + (pbm ? "PBM" : type);
+  if (pbm) text += " (chunky)";
+  if (acbm) text += " (contiguous planes)";
+  if (header.Compression() > 1)
+    return {text + " with compression " + std::to_string(header.Compression()) + " is not supported", true};
+  int planes = header.Planes() + (header.Masking() == kMaskPlane ? 1 : 0);
+  if (planes > kMaxPlanes || (pbm && header.Planes() > 8))
+    return {text + " of " + std::to_string(planes) + " planes is not supported", true};
+  text += ", " + std::to_string(header.Planes()) + (pbm ? " bits" : " planes");
+  if (!colourMap && !pbm)
+    text += header.Planes() == 32 ? ", true colour and alpha" : ", true colour";
+  else if (!pbm && (mode & kHoldAndModify) != 0 && IsHoldAndModifyDepth(header.Planes()))
+    text += ", hold-and-modify";
+  else if (!pbm && (mode & kExtraHalfBright) != 0)
+    text += ", extra half-bright";
+  else
+    text += ", colour-mapped";
+  text += header.Compression() == 1 && !acbm ? ", ByteRun1" : ", uncompressed";
+  if (header.Masking() == kMaskPlane) text += ", mask plane";
+  return {text, false};
+}
 
 int ReadIff(std::FILE* file, Picture* picture) {
   FormType type = FormType::Ilbm;

@@ -10,7 +10,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <csignal>
 #include <filesystem>
+#include <thread>
 #include <fstream>
 #include <functional>
 #include <set>
@@ -192,6 +195,44 @@ TEST_F(ViewerOutputTest, EveryWriterInEverySituation) {
       fs::remove_all(other);
     }
   }
+}
+
+// The size of the regular file the process writes into dir, -1 while it has
+// none open there.
+long long OpenOutputSize(pid_t pid, const std::string& dir) {
+  std::error_code ignored;
+  for (const auto& fd : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", ignored)) {
+    std::error_code e;
+    const std::string target = fs::read_symlink(fd.path(), e).string();
+    if (e || target.rfind(dir + "/", 0) != 0) continue;
+    struct stat info {};
+    if (::stat(fd.path().c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) return info.st_size;
+  }
+  return -1;
+}
+
+// A save ended by SIGTERM half-way leaves the old list and nothing beside it.
+TEST_F(ViewerOutputTest, ListSaveTerminatedHalfWayKeepsTheOldList) {
+  const std::string dir = Path("case");
+  fs::create_directory(dir);
+  WriteOwned(dir + "/old.lst", "old.bmp\n", 0640);
+  const std::string name(250, 'n');
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    for (int i = 0; i < 200000; ++i) AddEntry(nullptr, (name + std::to_string(i)).c_str());
+    WriteListFile((dir + "/old.lst").c_str());
+    ::_exit(0);
+  }
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (OpenOutputSize(pid, dir) < 0 && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  ::kill(pid, SIGTERM);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << "ended before it was stopped";
+  EXPECT_EQ(Read(dir + "/old.lst"), "old.bmp\n");
+  EXPECT_EQ(ModeOf(dir + "/old.lst"), 0640u);
+  EXPECT_EQ(Names(dir), std::set<std::string>{"old.lst"});
 }
 
 // Settings that cannot be read are not rewritten with only the new key; the
