@@ -31,6 +31,7 @@ constexpr const char* kNameTooLong = "File name too long (a name holds at most 2
 constexpr const char* kClearQuestion = "Are you sure you want to clear all\nfiles from the file list";
 constexpr const char* kRegisterClassFailed = "RegisterClass failed";
 constexpr const char* kWindowCreationFailed = "Window creation failed";
+constexpr const char* kCannotAllocateBitmap = "Cannot allocate bitmap";
 
 inline void ShowError(HWND owner, const char* text) { MessageBoxA(owner, text, kCaption, MB_OK | MB_ICONERROR); }
 

@@ -14,6 +14,10 @@ struct Frame {
 Frame NonClientFrame(DWORD style, DWORD exStyle, bool hasMenu);
 Frame NonClientFrameOf(const Window& window);
 bool HasMenuBar(const Window& window);
+// The menu bar's height: a line for each row its items wrap onto at the
+// window's width (as AdjustWindowRectEx knows nothing of, so a program that
+// fits its client checks GetClientRect afterwards).
+int MenuBarHeightOf(const Window& window);
 // The client area in client coordinates: (0, 0) to its size.
 RECT ClientRectOf(const Window& window);
 // The window's rectangle on the screen.

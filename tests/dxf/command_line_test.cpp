@@ -167,4 +167,26 @@ TEST_F(CommandLineTest, DashedNames) {
   EXPECT_EQ(TempDir::Read(dir_.File("-out.zsc")).empty(), false);
 }
 
+
+#if !defined(__SANITIZE_ADDRESS__)
+// Within an address space of 100 MB a 64 MB file without a line feed, and
+// an endless stream on standard input, stop at the line limit with its
+// message: memory never runs out, and nothing aborts.
+TEST_F(CommandLineTest, LinesWithoutEndStopUnderAMemoryLimit) {
+  const std::string big = dir_.Write("one-line.dxf", std::string(64 << 20, 'x'));
+  const std::string out = dir_.File("out.zsc");
+  const std::string limit = "prlimit --as=104857600 " + Quote(TESSARY_PATH) + " --batch ";
+  const std::string streams = " >" + Quote(dir_.File("stdout")) + " 2>" + Quote(dir_.File("stderr"));
+  for (const std::string& command : {limit + Quote(big) + " " + Quote(out) + " 1" + streams + " </dev/null",
+                                     limit + "/dev/stdin " + Quote(out) + " 1" + streams + " </dev/zero"}) {
+    SCOPED_TRACE(command);
+    const int raw = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(raw));
+    EXPECT_EQ(WEXITSTATUS(raw), 1);
+    const std::string said = TempDir::Read(dir_.File("stdout")) + TempDir::Read(dir_.File("stderr"));
+    EXPECT_NE(said.find("line 1 is longer than 1 MB: not a drawing"), std::string::npos) << said;
+  }
+}
+#endif
+
 }  // namespace

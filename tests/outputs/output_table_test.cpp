@@ -68,6 +68,10 @@ struct Outcome {
 // open there.
 long long OpenOutputSize(pid_t pid, const std::string& dir) {
   std::error_code ignored;
+  // Before its exec the child is still making the old output: that file
+  // being open is not the writer at work.
+  std::error_code e1, e2;
+  if (fs::read_symlink("/proc/" + std::to_string(pid) + "/exe", e1) == fs::read_symlink("/proc/self/exe", e2)) return -1;
   for (const auto& fd : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", ignored)) {
     std::error_code e;
     const std::string target = fs::read_symlink(fd.path(), e).string();

@@ -1,6 +1,14 @@
 // The slide show in virtual time: its orders, Stop and Continue, minimising,
 // the delay counted from the end of each drawing, and what a failed read or
 // a dropped file does to a running show.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 #include "platform/testing.h"
 #include "tests/viewer/window_fixture.h"
 #include "viewer/alerts.h"
@@ -194,4 +202,27 @@ TEST_F(ShowTest, ADroppedNameLongerThanAFullNameIsRefused) {
 }
 
 }  // namespace
+
+// A dropped FIFO would hold open() for ever and freeze the window: it is
+// refused like any name that is neither picture nor list. Should it wait, a
+// writer comes after ten seconds so that the test ends and fails.
+TEST_F(ShowTest, ADroppedFifoIsRefusedWithoutWaiting) {
+  ASSERT_NE(Start(), nullptr);
+  const std::string fifo = Path("dropped.bmp");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  std::atomic<bool> done{false};
+  std::thread release([&] {
+    for (int i = 0; i < 100 && !done; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    if (done) return;
+    int writer = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+    if (writer >= 0) close(writer);
+  });
+  ASSERT_TRUE(platform::testing::DropFiles(State.MainWindow, {a_, fifo, b_}));
+  Settle();
+  done = true;
+  release.join();
+  EXPECT_THAT(EntryNames(), ElementsAre(a_));
+  EXPECT_THAT(BoxTexts(), ElementsAre(kCannotOpenScript));
+}
+
 }  // namespace viewer_tests
