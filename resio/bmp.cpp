@@ -14,10 +14,12 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <string>
 
 #include "exec/errors.h"
 #include "exec/memory.h"
 #include "resio/bgr_rows.h"
+#include "resio/describe.h"
 #include "resio/file_io.h"
 #include "resio/global_block.h"
 #include "resio/picture_size.h"
@@ -135,14 +137,21 @@ int Read16(std::uint8_t* colour, const Picture* picture, int x, int y) {
   return 1;
 }
 
+// A word at a time: stored blue | green << 8 | red << 16 | x << 24 becomes
+// red | green << 8 | blue << 16. A 3-byte pixel's word reaches one byte
+// into the next pixel, or into the spare word after the block.
 template <int BytesPerPixel>
 int ReadDirect(std::uint8_t* colour, const Picture* picture, int x, int y) {
   const std::uint8_t* p = StoredRow(picture, y) + BytesPerPixel * static_cast<std::size_t>(static_cast<unsigned>(x));
-  colour[0] = p[2];
-  colour[1] = p[1];
-  colour[2] = p[0];
+  std::uint32_t word;
+  std::memcpy(&word, p, 4);
+  word = __builtin_bswap32(word << 8);
+  std::memcpy(colour, &word, 4);
   return 1;
 }
+
+// The pixel block keeps a spare word past its end for the 24-bit reads.
+constexpr std::uint64_t kSpareBytes = 4;
 
 // Null for a bit count the reader does not accept.
 PixelFunction BmpPixelFunction(unsigned bitCount) {
@@ -400,15 +409,25 @@ bool PlainMasks(const std::uint32_t* masks) {
   return masks[0] == 0xFF0000 && masks[1] == 0xFF00 && masks[2] == 0xFF;
 }
 
-// One stored row of bit-field pixels into red, green, blue, 0 pixels.
+std::uint32_t Colour(const ScaledChannel* channels, std::uint32_t pixel) {
+  return channels[0].Of(pixel) | channels[1].Of(pixel) << 8 | channels[2].Of(pixel) << 16;
+}
+
+// One stored row of bit-field pixels into red, green, blue, 0 pixels; 16-bit
+// pixels through the colours of every word, when there is room for them.
 void ConvertBitFieldRow(const std::uint8_t* from, std::uint8_t* to, std::size_t width, unsigned bitCount,
-                        const ScaledChannel* channels) {
+                        const ScaledChannel* channels, const std::uint32_t* wordColours) {
   for (std::size_t x = 0; x < width; ++x, to += 4) {
-    std::uint32_t pixel = bitCount == 16 ? LittleWord(from + 2 * x) : LittleLong(from + 4 * x);
-    std::uint32_t rgb = channels[0].Of(pixel) | channels[1].Of(pixel) << 8 | channels[2].Of(pixel) << 16;
+    std::uint32_t rgb;
+    if (wordColours != nullptr)
+      rgb = wordColours[LittleWord(from + 2 * x)];
+    else
+      rgb = Colour(channels, bitCount == 16 ? LittleWord(from + 2 * x) : LittleLong(from + 4 * x));
     std::memcpy(to, &rgb, 4);
   }
 }
+
+constexpr std::uint32_t kWordColoursBytes = 65536 * 4;
 
 int ReadConverted(std::uint8_t* colour, const Picture* picture, int x, int y) {
   std::memcpy(colour,
@@ -434,6 +453,13 @@ int ReadBitFields(std::FILE* file, Picture* picture, const BmpLayout& layout) {
                                      ScaledChannel(layout.masks[2])};
   bool plain = layout.bitCount == 32 && PlainMasks(layout.masks);
   auto width = static_cast<std::size_t>(picture->Width);
+  // Large 16-bit pictures take each word's colour from a table made once;
+  // without room for it they are converted pixel by pixel.
+  std::uint32_t* wordColours = nullptr;
+  if (layout.bitCount == 16 && width * static_cast<std::size_t>(picture->Height) >= 65536) {
+    wordColours = static_cast<std::uint32_t*>(MemAlloc(kWordColoursBytes, 0));
+    for (std::uint32_t w = 0; wordColours != nullptr && w < 65536; ++w) wordColours[w] = Colour(channels, w);
+  }
   int read = 1;
   for (int stored = 0; stored < picture->Height && read; ++stored) {
     read = ReadItem(file, row, rowBytes);
@@ -442,8 +468,9 @@ int ReadBitFields(std::FILE* file, Picture* picture, const BmpLayout& layout) {
     if (plain)
       ConvertBgrRow(row, to, width, 4);
     else
-      ConvertBitFieldRow(row, to, width, layout.bitCount, channels);
+      ConvertBitFieldRow(row, to, width, layout.bitCount, channels, wordColours);
   }
+  if (wordColours != nullptr) MemFree(wordColours, kWordColoursBytes);
   MemFree(row, rowBytes);
   if (read) picture->ReadPixel = ReadConverted;
   return read;
@@ -490,7 +517,7 @@ int ReadPixelData(std::FILE* file, Picture* picture, const BmpLayout& layout) {
     if (!SizeFitsRecord(picture->Width, picture->Height, ConvertedBytes(picture))) return 0;
     return ReadBitFields(file, picture, layout);
   }
-  picture->PixelData = static_cast<std::uint8_t*>(AllocGlobalBlock(size));
+  picture->PixelData = static_cast<std::uint8_t*>(AllocGlobalBlock(size + kSpareBytes));
   if (picture->PixelData == nullptr) return 0;
   if (runLength) return ReadRunLengthData(file, picture);
   if (size == 0) return 1;
@@ -518,6 +545,80 @@ int ReadBmpInto(std::FILE* file, Picture* picture) {
 }
 
 }  // namespace
+
+// ---- description ------------------------------------------------------------
+
+namespace {
+
+std::string HeaderName(std::uint32_t size) {
+  switch (size) {
+    case 12: return "OS/2 1.x header";
+    case 16:
+    case 64: return "OS/2 2.x header (" + std::to_string(size) + " bytes)";
+    case 40: return "Windows header";
+    case 52: return "Windows V2 header";
+    case 56: return "Windows V3 header";
+    case 108: return "Windows V4 header";
+    default: return "Windows V5 header";
+  }
+}
+
+// "5-6-5" and the like: the bits of each mask.
+std::string MaskBits(const std::uint32_t* masks, int count) {
+  std::string text;
+  for (int i = 0; i < count; ++i) {
+    if (i > 0) text += '-';
+    text += std::to_string(__builtin_popcount(masks[i]));
+  }
+  return text;
+}
+
+}  // namespace
+
+FileDescription DescribeBmp(std::FILE* file) {
+  std::uint8_t bytes[kFileHeaderSize + kLargestHeaderSize + 16] = {};
+  std::size_t got = std::fread(bytes, 1, sizeof bytes, file);
+  if (got < kFileHeaderSize + 4) return {"BMP header cut short", true};
+  std::uint32_t size = LittleLong(bytes + kHeaderSizeAt);
+  const std::uint8_t* h = bytes + kFileHeaderSize;
+  bool known = size == kOs2HeaderSize;
+  bool os2 = false;
+  for (const HeaderKind& kind : kHeaderKinds)
+    if (size == kind.size) known = true, os2 = kind.os2;
+  if (!known) return {"BMP with a " + std::to_string(size) + "-byte header is not supported", true};
+  if (got < kFileHeaderSize + std::min<std::uint32_t>(size, 40)) return {"BMP header cut short", true};
+  BmpLayout layout{};
+  if (size == kOs2HeaderSize) {
+    layout.bitCount = LittleWord(h + kOs2BitCountAt);
+  } else {
+    layout.bitCount = LittleWord(h + kWinBitCountAt);
+    layout.compression = LittleLong(h + kWinCompressionAt);
+    layout.height = static_cast<std::int32_t>(LittleLong(h + kWinHeightAt));
+  }
+  std::uint32_t c = layout.compression;
+  if (os2 && c == 3) return {"BMP with Huffman compression is not supported", true};
+  if (os2 && c == 4) return {"BMP with RLE24 compression is not supported", true};
+  if (c == kJpeg) return {"BMP with JPEG compression is not supported", true};
+  if (c == kPng) return {"BMP with PNG compression is not supported", true};
+  if (!KnownBitCount(layout.bitCount))
+    return {"BMP with " + std::to_string(layout.bitCount) + " bits per pixel is not supported", true};
+  if (IsBitFields(c) && layout.bitCount != 16 && layout.bitCount != 32)
+    return {"BMP with bit fields of " + std::to_string(layout.bitCount) + " bits is not supported", true};
+
+  std::string text =
+      "BMP, " + HeaderName(size) + ", " + std::to_string(layout.bitCount) + (layout.bitCount == 1 ? " bit" : " bits");
+  if (c == kRle8) text += ", RLE8";
+  if (c == kRle4) text += ", RLE4";
+  if (IsBitFields(c)) {
+    const std::uint8_t* at = size >= kWinMasksAt + 12 ? h + kWinMasksAt : h + size;
+    std::uint32_t masks[3] = {LittleLong(at), LittleLong(at + 4), LittleLong(at + 8)};
+    bool contiguous = Contiguous(masks[0]) && Contiguous(masks[1]) && Contiguous(masks[2]);
+    if (!contiguous) return {"BMP with bit-field masks of scattered bits is not supported", true};
+    text += ", bit fields " + MaskBits(masks, 3);
+  }
+  if (layout.height < 0) text += ", top-down";
+  return {text, false};
+}
 
 int ReadBmp(std::FILE* file, Picture* picture) {
   if (ReadBmpInto(file, picture)) return 1;

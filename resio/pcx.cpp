@@ -11,9 +11,11 @@
 //   reader           header, table, lines
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "exec/errors.h"
 #include "exec/memory.h"
+#include "resio/describe.h"
 #include "resio/file_io.h"
 #include "resio/global_block.h"
 #include "resio/picture_size.h"
@@ -282,6 +284,22 @@ int ReadPcxInto(std::FILE* file, Picture* picture) {
 }
 
 }  // namespace
+
+// ---- description ------------------------------------------------------------
+
+FileDescription DescribePcx(std::FILE* file) {
+  std::uint8_t h[kHeaderSize];
+  if (!ReadFileStart(file, h, sizeof h)) return {"PCX header cut short", true};
+  int bits = h[kBitsAt], planes = h[kPlanesAt];
+  std::string layout = std::to_string(bits) + (bits == 1 ? " bit" : " bits") + " in " + std::to_string(planes) +
+                       (planes == 1 ? " plane" : " planes");
+  PixelFunction read = PcxPixelFunction(bits, planes);
+  if (read == nullptr) return {"PCX with " + layout + " is not supported", true};
+  std::string text = "PCX version " + std::to_string(h[kVersionAt]) + ", " + layout;
+  if (read == ReadRgbPlanes) text += planes == 4 ? " (true colour and alpha)" : " (true colour)";
+  else text += " (" + std::to_string(1 << (bits * planes > 8 ? 8 : bits * planes)) + " colours)";
+  return {text, false};
+}
 
 int ReadPcx(std::FILE* file, Picture* picture) {
   int read = ReadPcxInto(file, picture);

@@ -1,6 +1,8 @@
 #include "resio/picture_header.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 
 #include "resio/file_io.h"
 #include "resio/picture.h"
@@ -49,7 +51,10 @@ bool ReadBmpHeader(std::FILE* file, PictureHeader* header) {
     header->depth = LittleWord(h + 24);
     return true;
   }
-  if (headerSize != 40) return false;
+  // The OS/2 2.x and Windows headers the reader takes all begin like the
+  // 40-byte one.
+  constexpr std::uint32_t kSizes[] = {16, 40, 52, 56, 64, 108, 124};
+  if (std::find(std::begin(kSizes), std::end(kSizes), headerSize) == std::end(kSizes)) return false;
   header->width = static_cast<std::int32_t>(LittleLong(h + 18));
   std::int64_t height = static_cast<std::int32_t>(LittleLong(h + 22));
   header->height = height < 0 ? -height : height;

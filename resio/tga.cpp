@@ -12,9 +12,11 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <string>
 
 #include "exec/memory.h"
 #include "resio/bgr_rows.h"
+#include "resio/describe.h"
 #include "resio/file_io.h"
 #include "resio/large_pages.h"
 #include "resio/picture_size.h"
@@ -141,25 +143,25 @@ void MirrorRow(std::uint8_t* row, std::size_t width) {
 
 // ---- rows -------------------------------------------------------------------
 
-// Stored rows from the file: plain, or run-length packets, which may go on
-// from one row into the next.
-class StoredRows {
+// Run-length packets, converted as they are read straight into the
+// picture's rows; a packet may go on from one row into the next.
+class RunLengthRows {
  public:
-  StoredRows(std::FILE* file, std::size_t pixelBytes, bool runLength)
-      : file_(file), pixelBytes_(pixelBytes), runLength_(runLength) {}
+  RunLengthRows(std::FILE* file, const PixelKind& kind) : file_(file), kind_(kind) {}
 
-  // Fills the row's `width` stored pixels; false when the file ends first.
-  bool Next(std::uint8_t* row, std::size_t width) {
-    if (!runLength_) return ReadItem(file_, row, width * pixelBytes_);
+  // Fills `width` pixels of the row; false when the file ends first.
+  bool Next(std::uint8_t* to, std::size_t width) {
     std::size_t x = 0;
     while (x < width) {
       if (left_ == 0 && !StartPacket()) return false;
       std::size_t n = std::min<std::size_t>(left_, width - x);
-      std::uint8_t* to = row + x * pixelBytes_;
       if (repeat_) {
-        for (std::size_t i = 0; i < n; ++i) std::memcpy(to + i * pixelBytes_, value_, pixelBytes_);
-      } else if (!Take(to, n * pixelBytes_)) {
-        return false;
+        auto* pixels = reinterpret_cast<Rgb0*>(to) + x;
+        std::fill(pixels, pixels + n, value_);
+      } else {
+        if (!Have(n * kind_.bytes)) return false;
+        ConvertRow(kind_, buffer_ + at_, to + 4 * x, n);
+        at_ += n * kind_.bytes;
       }
       x += n;
       left_ -= static_cast<unsigned>(n);
@@ -171,35 +173,32 @@ class StoredRows {
   // A packet's first byte: bit 7 set, the next pixel n times; else n
   // literal pixels; n is the low seven bits plus one.
   bool StartPacket() {
-    std::uint8_t head;
-    if (!Take(&head, 1)) return false;
+    if (!Have(1)) return false;
+    std::uint8_t head = buffer_[at_++];
     left_ = (head & 0x7Fu) + 1;
     repeat_ = (head & 0x80u) != 0;
-    return !repeat_ || Take(value_, pixelBytes_);
-  }
-
-  bool Take(std::uint8_t* to, std::size_t n) {
-    while (n > 0) {
-      if (at_ == end_) {
-        at_ = 0;
-        end_ = std::fread(buffer_, 1, sizeof buffer_, file_);
-        if (end_ == 0) return false;
-      }
-      std::size_t k = std::min(n, end_ - at_);
-      std::memcpy(to, buffer_ + at_, k);
-      at_ += k;
-      to += k;
-      n -= k;
-    }
+    if (!repeat_) return true;
+    if (!Have(kind_.bytes)) return false;
+    ConvertRow(kind_, buffer_ + at_, reinterpret_cast<std::uint8_t*>(&value_), 1);
+    at_ += kind_.bytes;
     return true;
   }
 
+  // At least n bytes waiting in the buffer (n is at most a packet's pixels).
+  bool Have(std::size_t n) {
+    if (end_ - at_ >= n) return true;
+    std::memmove(buffer_, buffer_ + at_, end_ - at_);
+    end_ -= at_;
+    at_ = 0;
+    end_ += std::fread(buffer_ + end_, 1, sizeof buffer_ - end_, file_);
+    return end_ >= n;
+  }
+
   std::FILE* file_;
-  std::size_t pixelBytes_;
-  bool runLength_;
+  PixelKind kind_;
   unsigned left_ = 0;  // pixels of the current packet still to come
   bool repeat_ = false;
-  std::uint8_t value_[4] = {};
+  Rgb0 value_ = 0;
   std::size_t at_ = 0;
   std::size_t end_ = 0;
   std::uint8_t buffer_[16384];
@@ -238,12 +237,16 @@ int ReadRows(std::FILE* file, Picture* picture, const PixelKind& kind, bool runL
   bool honour = tgaOrigin == TgaOrigin::Honour;
   bool bottomUp = honour && (descriptor & kTopToBottom) == 0;
   bool mirrored = honour && (descriptor & kRightToLeft) != 0;
-  StoredRows rows(file, kind.bytes, runLength);
+  RunLengthRows packets(file, kind);
   for (int stored = 0; stored < picture->Height; ++stored) {
-    if (!rows.Next(row, width)) return 0;
     int y = bottomUp ? picture->Height - 1 - stored : stored;
     std::uint8_t* to = picture->RgbPixels + 4 * width * static_cast<std::size_t>(y);
-    ConvertRow(kind, row, to, width);
+    if (runLength) {
+      if (!packets.Next(to, width)) return 0;
+    } else {
+      if (!ReadItem(file, row, width * kind.bytes)) return 0;
+      ConvertRow(kind, row, to, width);
+    }
     if (mirrored) MirrorRow(to, width);
   }
   return 1;
@@ -292,6 +295,25 @@ int ReadTgaInto(std::FILE* file, Picture* picture) {
 }
 
 }  // namespace
+
+// ---- description ------------------------------------------------------------
+
+FileDescription DescribeTga(std::FILE* file) {
+  std::uint8_t h[kHeaderSize];
+  if (!ReadFileStart(file, h, sizeof h)) return {"TGA header cut short", true};
+  static const char* const kKinds[] = {"", "colour-mapped", "true colour", "grey"};
+  unsigned type = h[kImageTypeAt];
+  std::string text = "TGA type " + std::to_string(type) + " (" + ((type & kRunLength) != 0 ? "RLE " : "") +
+                     kKinds[(type & ~kRunLength) & 3] + "), " + std::to_string(h[kPixelDepthAt]) + " bits";
+  if ((type & ~kRunLength) == kColourMapped)
+    text += ", " + std::to_string(LittleWord(h + kMapLengthAt)) + " map entries of " +
+            std::to_string(h[kMapEntryBitsAt]) + " bits";
+  std::uint8_t d = h[kDescriptorAt];
+  text += std::string(", ") + ((d & kTopToBottom) != 0 ? "top" : "bottom") + "-" +
+          ((d & kRightToLeft) != 0 ? "right" : "left");
+  if (tgaOrigin == TgaOrigin::Ignore) text += " (origin ignored)";
+  return {text, false};
+}
 
 int ReadTga(std::FILE* file, Picture* picture) {
   if (ReadTgaInto(file, picture)) return 1;

@@ -11,7 +11,9 @@ the same run, so they mean the same on any machine:
 - vistrel drawing a 4000 x 3000 24-bit BMP in its window, from start until it
   is idle, against vistrel --render of the same picture.
 
-    virtual_desktop.py desktop_backend_bench.py BUILD_DIR"""
+    virtual_desktop.py desktop_backend_bench.py BUILD_DIR
+
+(or: cmake --build build/release --target bench_desktop_backend)"""
 
 import os
 import re

@@ -2,12 +2,14 @@
 """vistrel on a real desktop (run inside virtual_desktop.py), measured against floors and peers in the
 same run:
 
-    desktop_draw.py VISTREL
+    desktop_draw.py VISTREL [drawing] [window] [memory] [list]
+
+(all four parts when none is named)
 
 - the drawing of a 4000 x 3000 picture in the window, from the start of vistrel to the end of the
   drawing, next to `vistrel --render` of the same picture (goal: at most 1.5 x);
 - the time to a visible window, next to feh on the same picture (goal: at most 1.2 x);
-- the resident size through a 500-picture show at -d0 (goal: flat, last / first at most 1.2);
+- the resident size through a 500-picture show at -d0 (goal: flat, end / 25th picture at most 1.2);
 - the File List dialog with 32,767 entries: the time to open it and to delete one entry.
 
 The end of a drawing is seen from outside: the show has a small picture after the large one and no
@@ -132,20 +134,26 @@ class Bench:
         return elapsed
 
     def show_memory(self):
+        """The resident size once the show is under way (from the 25th picture) and at its end; the first
+        pictures are left out, while the first window of half the screen still counts."""
         os.mkdir(self.path("show"))
         names = [write_bmp(self.path("show/%03d.bmp" % i), 320 + i % 7, 240 + i % 5, i) for i in range(SHOW_PICTURES)]
+        index = {name: i for i, name in enumerate(names)}
         program = self.start("-d0", *names)
         samples = []
-        last = names[-1]
         until = time.monotonic() + 600
         while time.monotonic() < until and program.poll() is None:
-            samples.append(resident_kib(program.pid))
-            if windows_named("^" + last + "$"):
+            shown = [index.get(window_name(w), -1) for w in windows_named("show/")]
+            at = max(shown, default=-1)
+            if at >= 25:
+                samples.append(resident_kib(program.pid))
+            if at == SHOW_PICTURES - 1:
                 break
             time.sleep(0.05)
         self.stop(program)
-        quarter = max(1, len(samples) // 4)
-        return max(samples[:quarter]), max(samples[-quarter:]), len(samples)
+        if not samples:
+            raise SystemExit("the show did not get under way")
+        return samples[0], samples[-1], max(samples), len(samples)
 
     def file_list(self):
         picture = write_bmp(self.path("entry.bmp"), 8, 8)
@@ -181,33 +189,43 @@ class Bench:
 
 
 def main():
-    if len(sys.argv) != 2:
+    parts = set(sys.argv[2:]) or {"drawing", "window", "memory", "list"}
+    if len(sys.argv) < 2 or not parts <= {"drawing", "window", "memory", "list"}:
         print(__doc__)
         return 2
     bench = Bench(os.path.abspath(sys.argv[1]))
+    ratios = []
     try:
         large = write_bmp(bench.path("large.bmp"), *LARGE)
         marker = write_bmp(bench.path("marker.bmp"), 130, 20)
         size = run("xdpyinfo").split("dimensions:")[1].split()[0]
         print("screen %s, picture %dx%d" % (size, *LARGE), flush=True)
-        render = bench.render(large)
-        bench.record("render: vistrel --render", render, "s")
-        drawing, _ = bench.drawing(large, marker)
-        bench.record("window: start to end of drawing", drawing, "s")
-        vistrel_window = min(bench.visible_window(large) for _ in range(3))
-        feh_window = min(bench.feh_window(large) for _ in range(3))
-        bench.record("visible window: vistrel", vistrel_window, "s")
-        bench.record("visible window: feh", feh_window, "s")
-        first, last, samples = bench.show_memory()
-        bench.record("500-picture show: resident, first quarter", first / 1024, "MiB")
-        bench.record("500-picture show: resident, last quarter", last / 1024, "MiB")
-        opened, deleted = bench.file_list()
-        bench.record("File List, 32767 entries: open", opened, "s")
-        bench.record("File List, 32767 entries: delete one, close", deleted, "s")
+        if "drawing" in parts:
+            render = bench.render(large)
+            bench.record("render: vistrel --render", render, "s")
+            drawing, _ = bench.drawing(large, marker)
+            bench.record("window: start to end of drawing", drawing, "s")
+            ratios.append("ratio window drawing / render      %6.2f  (goal <= 1.5)" % (drawing / render))
+        if "window" in parts:
+            vistrel_window = min(bench.visible_window(large) for _ in range(3))
+            feh_window = min(bench.feh_window(large) for _ in range(3))
+            bench.record("visible window: vistrel", vistrel_window, "s")
+            bench.record("visible window: feh", feh_window, "s")
+            ratios.append("ratio visible window vistrel / feh %6.2f  (goal <= 1.2)" % (vistrel_window / feh_window))
+        if "memory" in parts:
+            first, last, peak, samples = bench.show_memory()
+            bench.record("500-picture show: resident at picture 25", first / 1024, "MiB")
+            bench.record("500-picture show: resident at the end", last / 1024, "MiB")
+            bench.record("500-picture show: resident, most", peak / 1024, "MiB")
+            ratios.append("ratio resident end / picture 25    %6.2f  (goal: flat, <= 1.2; %d samples)"
+                          % (last / first, samples))
+        if "list" in parts:
+            opened, deleted = bench.file_list()
+            bench.record("File List, 32767 entries: open", opened, "s")
+            bench.record("File List, 32767 entries: delete one, close", deleted, "s")
         print()
-        print("ratio window drawing / render      %6.2f  (goal <= 1.5)" % (drawing / render))
-        print("ratio visible window vistrel / feh %6.2f  (goal <= 1.2)" % (vistrel_window / feh_window))
-        print("ratio resident last / first        %6.2f  (goal: flat, <= 1.2; %d samples)" % (last / first, samples))
+        for line in ratios:
+            print(line)
     finally:
         bench.close()
     return 0

@@ -1,5 +1,6 @@
 #include "bench_pictures.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <fstream>
@@ -230,6 +231,89 @@ Bytes Ilbm(int planes, std::uint8_t compression, std::uint32_t mode, const std::
   return IffForm("ILBM", chunks);
 }
 
+// The variants real files use beyond those: run-length and colour-mapped
+// TGA stored bottom-up, 5-6-5 bit fields and a V5 header, 24-bit PCX planes,
+// chunky IFF.
+Bytes TgaRunLength(bool mapped) {
+  TgaFile f;
+  f.width = kWidth;
+  f.height = kHeight;
+  f.descriptor = 0;  // bottom-left, the usual kind
+  if (mapped) {
+    f.imageType = 9;
+    f.colourMapType = 1;
+    f.mapLength = 256;
+    f.mapEntryBits = 24;
+    for (const Rgb& c : Palette332()) {
+      f.colourMap.push_back(c.b);
+      f.colourMap.push_back(c.g);
+      f.colourMap.push_back(c.r);
+    }
+    f.pixelDepth = 8;
+    for (int y = kHeight - 1; y >= 0; --y)
+      for (int x = 0; x < kWidth; ++x) f.pixels.push_back(static_cast<std::uint8_t>(Index332(x, y)));
+    f.pixels = fixtures::TgaRunLength(f.pixels, 1);
+  } else {
+    f.imageType = 10;
+    f.pixelDepth = 24;
+    std::vector<std::vector<Rgb>> rows = Rows<Rgb>(Photo);
+    std::reverse(rows.begin(), rows.end());
+    f.pixels = fixtures::TgaRunLength(TgaPixels(rows, 24), 3);
+  }
+  return f.Build();
+}
+
+Bytes Bmp565() {
+  BmpFile f;
+  f.width = kWidth;
+  f.height = kHeight;
+  f.bitCount = 16;
+  f.compression = 3;
+  f.headerSize = 124;
+  f.masks = {0xF800, 0x07E0, 0x001F};
+  for (int y = kHeight - 1; y >= 0; --y)
+    for (int x = 0; x < kWidth; ++x) {
+      Rgb c = Photo(x, y);
+      PutLittle16(f.pixels, static_cast<std::uint32_t>((c.r >> 3) << 11 | (c.g >> 2) << 5 | (c.b >> 3)));
+    }
+  return f.Build();
+}
+
+Bytes BmpV5() {
+  BmpFile f;
+  f.width = kWidth;
+  f.height = kHeight;
+  f.bitCount = 24;
+  f.headerSize = 124;
+  f.pixels = BmpDirectPixels(24, kWidth, Rows<Rgb>(Photo));
+  return f.Build();
+}
+
+Bytes Pcx24() {
+  PcxFile f;
+  f.planes = 3;
+  f.xMax = kWidth - 1;
+  f.yMax = kHeight - 1;
+  f.bytesPerLine = kWidth;
+  std::vector<Bytes> lines;
+  for (int y = 0; y < kHeight; ++y) {
+    Bytes line;
+    for (int p = 0; p < 3; ++p)
+      for (int x = 0; x < kWidth; ++x) {
+        Rgb c = Photo(x, y);
+        line.push_back(p == 0 ? c.r : p == 1 ? c.g : c.b);
+      }
+    lines.push_back(line);
+  }
+  f.data = PcxEncodeLines(lines);
+  return f.Build();
+}
+
+Bytes IffPbm() {
+  IlbmHeader h{kWidth, kHeight, 8, 0, 1};
+  return IffForm("PBM ", {BmhdChunk(h), CmapChunk(Palette332()), PbmBodyChunk(h, Rows<std::uint32_t>(Index332))});
+}
+
 std::vector<Rgb> HalfBrightPalette() {
   std::vector<Rgb> p = GreyPalette(32);
   for (int i = 0; i < 32; ++i) p.push_back(Rgb{static_cast<std::uint8_t>(p[static_cast<std::size_t>(i)].r / 2), 0, 0});
@@ -242,45 +326,52 @@ std::vector<PictureFile> MakePictures(const std::string& directory) {
   struct Maker {
     const char* name;
     bool stbReads;
+    bool imlibReads;
     std::function<Bytes()> make;
   };
   const Maker makers[] = {
-      {"bmp1", true, [] { return Bmp(1, Rows<unsigned>([](int x, int y) { return Grey(x, y, 1); }), GreyPalette(2)); }},
-      {"bmp4", true, [] { return Bmp(4, Rows<unsigned>(Index16), GreyPalette(16)); }},
-      {"bmp8", true, [] { return Bmp(8, Rows<unsigned>(Index332), Palette332()); }},
-      {"bmp8_rle", false, BmpRle8},
-      {"bmp16", true, [] { return BmpDirect(16); }},
-      {"bmp24", true, [] { return BmpDirect(24); }},
-      {"bmp32", true, [] { return BmpDirect(32); }},
-      {"tga24", true, [] { return Tga(24); }},
-      {"tga32", true, [] { return Tga(32); }},
-      {"pcx1", false, [] { return Pcx(1, 1, [](int x, int y) { return Grey(x, y, 1); }, GreyPalette(2)); }},
-      {"pcx2", false, [] { return Pcx(2, 1, [](int x, int y) { return Grey(x, y, 2); }, GreyPalette(4)); }},
-      {"pcx4_planar", false, [] { return Pcx(1, 4, Index16, GreyPalette(16)); }},
-      {"pcx8", false, [] { return Pcx(8, 1, Index332, Palette332()); }},
-      {"ilbm8", false, [] { return Ilbm(8, 1, 0, Palette332(), Rows<std::uint32_t>(Index332)); }},
-      {"ilbm8_uncompressed", false, [] { return Ilbm(8, 0, 0, Palette332(), Rows<std::uint32_t>(Index332)); }},
-      {"ilbm_ehb", false,
+      {"bmp1", true, true, [] { return Bmp(1, Rows<unsigned>([](int x, int y) { return Grey(x, y, 1); }), GreyPalette(2)); }},
+      {"bmp4", true, true, [] { return Bmp(4, Rows<unsigned>(Index16), GreyPalette(16)); }},
+      {"bmp8", true, true, [] { return Bmp(8, Rows<unsigned>(Index332), Palette332()); }},
+      {"bmp8_rle", false, true, BmpRle8},
+      {"bmp16", true, true, [] { return BmpDirect(16); }},
+      {"bmp24", true, true, [] { return BmpDirect(24); }},
+      {"bmp32", true, true, [] { return BmpDirect(32); }},
+      {"tga24", true, true, [] { return Tga(24); }},
+      {"tga32", true, true, [] { return Tga(32); }},
+      {"pcx1", false, false, [] { return Pcx(1, 1, [](int x, int y) { return Grey(x, y, 1); }, GreyPalette(2)); }},
+      {"pcx2", false, false, [] { return Pcx(2, 1, [](int x, int y) { return Grey(x, y, 2); }, GreyPalette(4)); }},
+      {"pcx4_planar", false, false, [] { return Pcx(1, 4, Index16, GreyPalette(16)); }},
+      {"pcx8", false, false, [] { return Pcx(8, 1, Index332, Palette332()); }},
+      {"ilbm8", false, true, [] { return Ilbm(8, 1, 0, Palette332(), Rows<std::uint32_t>(Index332)); }},
+      {"ilbm8_uncompressed", false, true, [] { return Ilbm(8, 0, 0, Palette332(), Rows<std::uint32_t>(Index332)); }},
+      {"ilbm_ehb", false, true,
        [] {
          return Ilbm(6, 1, 0x80, HalfBrightPalette(),
                      Rows<std::uint32_t>([](int x, int y) { return Grey(x, y, 5) | (x > kWidth / 2 ? 0x20u : 0u); }));
        }},
-      {"ilbm_ham6", false, [] { return Ilbm(6, 1, 0x800, GreyPalette(16), HoldAndModify(4)); }},
-      {"ilbm_ham8", false, [] { return Ilbm(8, 1, 0x800, GreyPalette(64), HoldAndModify(6)); }},
-      {"ilbm24", false,
+      {"ilbm_ham6", false, true, [] { return Ilbm(6, 1, 0x800, GreyPalette(16), HoldAndModify(4)); }},
+      {"ilbm_ham8", false, true, [] { return Ilbm(8, 1, 0x800, GreyPalette(64), HoldAndModify(6)); }},
+      {"ilbm24", false, true,
        [] {
          return Ilbm(24, 1, 0, {}, Rows<std::uint32_t>([](int x, int y) {
                        Rgb c = Photo(x, y);
                        return static_cast<std::uint32_t>(c.r | c.g << 8 | c.b << 16);
                      }));
        }},
+      {"tga24_rle_bottom_up", true, true, [] { return TgaRunLength(false); }},
+      {"tga8_mapped_rle", true, true, [] { return TgaRunLength(true); }},
+      {"bmp16_565_v5", true, true, Bmp565},
+      {"bmp24_v5", true, true, BmpV5},
+      {"pcx24", false, false, Pcx24},
+      {"iff_pbm", false, false, IffPbm},
   };
   std::vector<PictureFile> files;
   for (const Maker& m : makers) {
     std::string path = directory + "/" + m.name;
     Bytes bytes = m.make();
     Save(path, bytes);
-    files.push_back(PictureFile{m.name, path, m.stbReads, static_cast<long>(bytes.size())});
+    files.push_back(PictureFile{m.name, path, m.stbReads, m.imlibReads, static_cast<long>(bytes.size())});
   }
   return files;
 }

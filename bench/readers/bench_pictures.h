@@ -13,7 +13,8 @@ constexpr int kHeight = 3000;
 struct PictureFile {
   std::string name;  // e.g. "bmp24", "ilbm_ham6"
   std::string path;
-  bool stbReads;  // stb_image reads this file too
+  bool stbReads;    // stb_image reads this file too
+  bool imlibReads;  // and imlib2, as feh loads pictures
   long bytes;
 };
 

@@ -1,6 +1,7 @@
 // For each format: load a 4000 x 3000 picture and read every pixel through
-// its pixel function, and the load alone. Beside them, in the same run, stb_image loading the same
-// BMP and TGA files (and reading its result once), a plain copy of as many
+// its pixel function, and the load alone. Beside them, in the same run,
+// stb_image and imlib2 (as feh loads pictures) loading the same files where
+// they read them (and reading their result once), a plain copy of as many
 // bytes as an RGB picture of that size holds, and the same pixel loop over a
 // pixel function that does no work.
 #include <benchmark/benchmark.h>
@@ -17,6 +18,10 @@
 #include "resio/load_picture.h"
 
 #include <stb/stb_image.h>
+
+// imlib2 without its X11 part: only loading is measured.
+#define X_DISPLAY_MISSING
+#include <Imlib2.h>
 
 namespace {
 
@@ -83,6 +88,26 @@ void StbLoad(benchmark::State& state, std::string path) {
   SetPerPixel(state);
 }
 
+void ImlibLoad(benchmark::State& state, std::string path) {
+  imlib_set_cache_size(0);
+  for (auto _ : state) {
+    Imlib_Image image = imlib_load_image_immediately_without_cache(path.c_str());
+    if (image == nullptr) {
+      state.SkipWithError("imlib2 did not load the picture");
+      return;
+    }
+    imlib_context_set_image(image);
+    int width = imlib_image_get_width(), height = imlib_image_get_height();
+    const DATA32* pixels = imlib_image_get_data_for_reading_only();
+    unsigned sum = 0;
+    std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    for (std::size_t i = 0; i < count; ++i) sum += (pixels[i] >> 16 & 0xFF) + (pixels[i] >> 8 & 0xFF) + (pixels[i] & 0xFF);
+    benchmark::DoNotOptimize(sum);
+    imlib_free_image_and_decache();
+  }
+  SetPerPixel(state);
+}
+
 // What the consumer loop costs with a pixel function that does nothing but
 // write a colour: the floor under every "ours" figure.
 int ConstantPixel(std::uint8_t* colour, const Picture*, int x, int) {
@@ -144,17 +169,21 @@ void PrintSummary(const std::vector<bench_pictures::PictureFile>& files, const S
     return it == reporter.perPixel.end() ? -1.0 : it->second;
   };
   double copy = find("copy_rgb_bytes");
-  std::printf("\n%-20s %10s %10s %10s %10s %12s %12s\n", "picture", "bytes", "ours ns/px", "of it load", "stb ns/px",
-              "ours/stb", "ours/copy");
+  std::printf("\n%-20s %10s %10s %10s %10s %10s %10s %10s %10s\n", "picture", "bytes", "ours ns/px", "of it load",
+              "stb ns/px", "ours/stb", "imlib ns/px", "ours/imlib", "ours/copy");
+  auto peer = [ours = 0.0](double theirs, double mine) mutable {
+    ours = mine;
+    if (theirs > 0)
+      std::printf("%10.2f %10.2f ", theirs, ours / theirs);
+    else
+      std::printf("%10s %10s ", "-", "-");
+  };
   for (const auto& f : files) {
     double ours = find("load_and_read/" + f.name);
-    double stb = f.stbReads ? find("stb_image/" + f.name) : -1.0;
     std::printf("%-20s %10ld %10.2f %10.2f ", f.name.c_str(), f.bytes, ours, find("load_only/" + f.name));
-    if (stb > 0)
-      std::printf("%10.2f %12.2f ", stb, ours / stb);
-    else
-      std::printf("%10s %12s ", "-", "-");
-    std::printf("%12.1f\n", copy > 0 ? ours / copy : -1.0);
+    peer(f.stbReads ? find("stb_image/" + f.name) : -1.0, ours);
+    peer(f.imlibReads ? find("imlib2/" + f.name) : -1.0, ours);
+    std::printf("%10.1f\n", copy > 0 ? ours / copy : -1.0);
   }
   std::printf("%-20s %10s %10.3f\n", "copy_rgb_bytes", "", copy);
   std::printf("%-20s %10s %10.2f   (a pixel function that only writes a colour)\n", "pixel_call_floor", "",
@@ -178,6 +207,8 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark(("load_only/" + f.name).c_str(), LoadOnly, f.path)->Unit(benchmark::kMillisecond);
     if (f.stbReads)
       benchmark::RegisterBenchmark(("stb_image/" + f.name).c_str(), StbLoad, f.path)->Unit(benchmark::kMillisecond);
+    if (f.imlibReads)
+      benchmark::RegisterBenchmark(("imlib2/" + f.name).c_str(), ImlibLoad, f.path)->Unit(benchmark::kMillisecond);
   }
   benchmark::RegisterBenchmark("copy_rgb_bytes", CopyRgbBytes)->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("pixel_call_floor", PixelCallFloor)->Unit(benchmark::kMillisecond);

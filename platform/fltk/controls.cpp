@@ -11,10 +11,7 @@
 #include <FL/Fl_Window.H>
 #include <FL/fl_draw.H>
 
-#include "platform/core/controls.h"
-#include "platform/core/resource_store.h"
-#include "platform/core/screen_input.h"
-#include "platform/core/window_table.h"
+#include "platform/core/backend_seam.h"
 #include "platform/fltk/dialog_font.h"
 #include "platform/fltk/native.h"
 #include "platform/resources.h"

@@ -10,12 +10,7 @@
 #include <cstdlib>
 #include <map>
 
-#include "platform/core/cross_process.h"
-#include "platform/core/resource_store.h"
-#include "platform/core/ui.h"
-#include "platform/core/window_geometry.h"
-#include "platform/core/window_surface.h"
-#include "platform/core/window_table.h"
+#include "platform/core/backend_seam.h"
 #include "platform/fltk/controls.h"
 #include "platform/fltk/event_filter.h"
 #include "platform/fltk/menu_bar.h"

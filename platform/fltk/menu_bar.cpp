@@ -7,14 +7,9 @@
 #include <cstdlib>
 #include <set>
 
-#include "platform/core/menus.h"
-#include "platform/core/message_queue.h"
-#include "platform/core/ui.h"
-#include "platform/core/window_geometry.h"
-#include "platform/core/window_table.h"
+#include "platform/core/backend_seam.h"
 #include "platform/fltk/desktop_ui.h"
 #include "platform/fltk/native.h"
-#include "platform/kernel/ascii_case.h"
 
 namespace platform::detail::fltk {
 namespace {

@@ -12,8 +12,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/core/message_queue.h"
-#include "platform/core/window_table.h"
+#include "platform/core/backend_seam.h"
 #include "platform/fltk/modal_windows.h"
 #include "platform/fltk/native.h"
 #include "platform/fltk/windows.h"

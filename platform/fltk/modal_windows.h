@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/core/ui.h"
+#include "platform/core/backend_seam.h"
 
 namespace platform::detail::fltk {
 

@@ -5,12 +5,7 @@
 
 #include <vector>
 
-#include "platform/core/controls.h"
-#include "platform/core/dropped_files.h"
-#include "platform/core/screen_input.h"
-#include "platform/core/window_geometry.h"
-#include "platform/core/window_surface.h"
-#include "platform/core/window_table.h"
+#include "platform/core/backend_seam.h"
 #include "platform/fltk/menu_bar.h"
 #include "platform/fltk/native.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/window_table.h"
+#include "platform/core/backend_seam.h"
 #include "platform/types.h"
 
 namespace platform::detail::fltk {

@@ -337,7 +337,11 @@ def check_space_stops_drawing(session):
     window = main_window(session, small)
     menu = client_of(window, 80)
     window = main_window(session, large)  # the title changes just before the drawing starts
-    keys(window, "space")
+    # The window no larger than the screen draws quickly: spaces every few
+    # milliseconds from now on make sure one comes during the drawing (one
+    # before it starts does nothing).
+    focus(window)
+    subprocess.run(["xdotool", "key", "--repeat", "40", "--delay", "10", "space"], check=False)
     time.sleep(2)
     left, top, _, _ = geometry(window)
     top += menu

@@ -252,6 +252,11 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"row_beyond_16_bits", With(Plain(1, 1, 32), [](BmpFile& f) { f.width = 20000; }), {}},
         RefusalCase{"top_down_rle8", With(Plain(2, -2, 8), [](BmpFile& f) { f.compression = 1; f.pixels = {0, 1}; }), {}},
         RefusalCase{"rle_size_beyond_the_file", With(Plain(2, 2, 8), [](BmpFile& f) { f.compression = 1; f.pixels = {0, 1}; f.imageSize = 0x7FFFFFF0; }), {}},
+        // Every header kind is measured against the pixel budget before the
+        // reader allocates.
+        RefusalCase{"v5_header_beyond_the_pixel_budget",
+                    With(Plain(2, 2, 8), [](BmpFile& f) { f.headerSize = 124; f.compression = 1; f.width = 20000; f.height = 20000; f.pixels = {0, 1}; }),
+                    {Place("resio/LOADIMG", 160, ErrUnsupported)}},
         RefusalCase{"rle_size_zero_and_no_data", With(Plain(2, 2, 8), [](BmpFile& f) { f.compression = 1; f.pixels = {}; f.imageSize = 0; }), {}},
         RefusalCase{"bit_fields_cut_short", With(Plain(2, 2, 16), [](BmpFile& f) { f.compression = 3; f.masks = {0xF800, 0x7E0, 0x1F}; f.pixels.pop_back(); }), {}}),
     [](const auto& info) { return std::string(info.param.what); });

@@ -133,6 +133,159 @@ Bytes Ilbm(int planes, std::uint8_t compression, std::uint8_t masking, std::uint
   return IffForm("ILBM", chunks);
 }
 
+// ---- the variants real files use
+
+Bytes BitFieldBmp(std::uint16_t bits, std::uint32_t compression, std::uint32_t headerSize,
+                  std::vector<std::uint32_t> masks) {
+  BmpFile f;
+  f.width = kWidth;
+  f.height = kHeight;
+  f.bitCount = bits;
+  f.compression = compression;
+  f.headerSize = headerSize;
+  f.masks = std::move(masks);
+  std::vector<std::vector<std::uint32_t>> words(kHeight);
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) words[y].push_back(static_cast<std::uint32_t>(x * 300007 + y * 51721 + 99));
+  f.pixels = BmpWordPixels(bits, kWidth, words);
+  return f.Build();
+}
+
+Bytes HeaderBmp(std::uint32_t headerSize, int bits) {
+  BmpFile f;
+  f.width = kWidth;
+  f.height = kHeight;
+  f.bitCount = static_cast<std::uint16_t>(bits);
+  f.headerSize = headerSize;
+  if (bits <= 8) {
+    f.palette = Palette(1 << bits);
+    f.pixels = BmpIndexedPixels(bits, kWidth, Values(1u << bits));
+  } else {
+    f.pixels = BmpDirectPixels(bits, kWidth, Colours());
+  }
+  return f.Build();
+}
+
+Bytes Rle4Bmp() {
+  BmpFile f;
+  f.width = kWidth;
+  f.height = kHeight;
+  f.bitCount = 4;
+  f.compression = 2;
+  f.palette = Palette(16);
+  f.pixels = {3, 0x9A, 0, 0, 0, 3, 0x12, 0x30, 0, 0, 6, 0x45, 0, 1};
+  return f.Build();
+}
+
+Bytes TrueColourPcx(int planes) {
+  PcxFile f;
+  f.bitsPerPlane = 8;
+  f.planes = static_cast<std::uint8_t>(planes);
+  f.xMax = kWidth - 1;
+  f.yMax = kHeight - 1;
+  f.bytesPerLine = kWidth + 1;
+  std::vector<Bytes> lines;
+  for (const auto& row : Colours()) {
+    Bytes line;
+    for (int p = 0; p < planes; ++p) {
+      for (const Rgb& c : row) line.push_back(p == 0 ? c.r : p == 1 ? c.g : p == 2 ? c.b : 0xFF);
+      line.push_back(0);
+    }
+    lines.push_back(line);
+  }
+  f.data = PcxEncodeLines(lines);
+  return f.Build();
+}
+
+Bytes MonochromePcxWithoutPalette() {
+  PcxFile f;
+  f.bitsPerPlane = 1;
+  f.xMax = kWidth - 1;
+  f.yMax = kHeight - 1;
+  f.bytesPerLine = 2;
+  std::vector<Bytes> lines;
+  for (const auto& row : Values(2)) lines.push_back(PackRow(row, 1, 2));
+  f.data = PcxEncodeLines(lines);
+  return f.Build();
+}
+
+Bytes MappedTga(std::uint8_t type, std::uint8_t entryBits) {
+  TgaFile f;
+  f.imageType = type;
+  f.colourMapType = 1;
+  f.mapFirst = 2;
+  f.mapLength = 30;
+  f.mapEntryBits = entryBits;
+  for (int i = 0; i < 30; ++i) {
+    Rgb c = Palette(30)[static_cast<std::size_t>(i)];
+    if (entryBits <= 16) {
+      PutLittle16(f.colourMap, static_cast<std::uint32_t>((c.r >> 3) << 10 | (c.g >> 3) << 5 | (c.b >> 3)));
+    } else {
+      f.colourMap.push_back(c.b);
+      f.colourMap.push_back(c.g);
+      f.colourMap.push_back(c.r);
+      if (entryBits == 32) f.colourMap.push_back(0xFF);
+    }
+  }
+  f.width = kWidth;
+  f.height = kHeight;
+  f.pixelDepth = 8;
+  f.descriptor = 0;  // bottom-left
+  for (const auto& row : Values(32))
+    for (unsigned v : row) f.pixels.push_back(static_cast<std::uint8_t>(v));
+  if (type == 9) f.pixels = TgaRunLength(f.pixels, 1);
+  return f.Build();
+}
+
+Bytes OtherTga(std::uint8_t type, std::uint8_t depth, std::uint8_t descriptor) {
+  TgaFile f;
+  f.imageType = type;
+  f.width = kWidth;
+  f.height = kHeight;
+  f.pixelDepth = depth;
+  f.descriptor = descriptor;
+  f.idLength = 7;
+  std::size_t bytes = (depth + 7u) / 8;
+  if ((type & 7) == 3) {
+    for (const auto& row : Values(256))
+      for (unsigned v : row) {
+        f.pixels.push_back(static_cast<std::uint8_t>(v));
+        if (depth == 16) f.pixels.push_back(0x80);
+      }
+  } else if (depth == 16) {
+    for (const auto& row : Colours())
+      for (const Rgb& c : row) PutLittle16(f.pixels, static_cast<std::uint32_t>((c.r >> 3) << 10 | (c.g >> 3) << 5 | (c.b >> 3)));
+  } else {
+    f.pixels = TgaPixels(Colours(), depth);
+  }
+  if (type >= 9) f.pixels = TgaRunLength(f.pixels, bytes);
+  return f.Build();
+}
+
+Bytes ChunkyIff(std::uint8_t compression) {
+  IlbmHeader h{kWidth, kHeight, 8, 0, compression};
+  return IffForm("PBM ", {BmhdChunk(h), CmapChunk(Palette(256)), PbmBodyChunk(h, IlbmValues(256))});
+}
+
+Bytes ContiguousIff() {
+  IlbmHeader h{kWidth, kHeight, 5, 0, 0};
+  return IffForm("ACBM", {BmhdChunk(h), CmapChunk(Palette(32)), CamgChunk(0x80), AbitChunk(h, IlbmValues(32))});
+}
+
+Bytes DirectColourIff() {
+  IlbmHeader h{kWidth, kHeight, 16, 0, 1};
+  return IffForm("ILBM", {BmhdChunk(h), IffChunk{"DCOL", {5, 6, 5, 0}}, BodyChunk(h, IlbmValues(65536))});
+}
+
+Bytes ShamIff() {
+  IlbmHeader h{kWidth, kHeight, 6, 0, 1};
+  Bytes table = {0, 0};
+  for (int line = 0; line < kHeight; ++line)
+    for (int i = 0; i < 16; ++i) PutBig16(table, static_cast<std::uint32_t>((i * 0x111 + line * 0x123) & 0xFFF));
+  return IffForm("ILBM", {BmhdChunk(h), CmapChunk(Palette(16)), CamgChunk(0x800), IffChunk{"SHAM", table},
+                          BodyChunk(h, IlbmValues(64))});
+}
+
 }  // namespace
 
 std::vector<Sample> EveryVariant() {
@@ -159,6 +312,34 @@ std::vector<Sample> EveryVariant() {
       {"ilbmHam6", Ilbm(6, 1, 0, 0x800, 16)},
       {"ilbmHam8", Ilbm(8, 1, 0, 0x800, 64)},
       {"ilbm24", Ilbm(24, 1, 0, 0, 0)},
+      // The variants real files use beyond those.
+      {"bmp565v5", BitFieldBmp(16, 3, 124, {0xF800, 0x07E0, 0x001F})},
+      {"bmp444alpha", BitFieldBmp(16, 6, 40, {0x0F00, 0x00F0, 0x000F, 0xF000})},
+      {"bmp32bitfields", BitFieldBmp(32, 3, 40, {0x3FF00000, 0x000FFC00, 0x000003FF})},
+      {"bmp24v5", HeaderBmp(124, 24)},
+      {"bmp8os2v2", HeaderBmp(64, 8)},
+      {"bmp4os2v2short", HeaderBmp(16, 4)},
+      {"bmp4rle", Rle4Bmp()},
+      {"pcx24", TrueColourPcx(3)},
+      {"pcx32", TrueColourPcx(4)},
+      {"pcx4packed", Pcx(4, 1)},
+      {"pcx2planes", Pcx(1, 2)},
+      {"pcx3planes", Pcx(1, 3)},
+      {"pcx1blackwhite", MonochromePcxWithoutPalette()},
+      {"tgaMapped24", MappedTga(1, 24)},
+      {"tgaMapped16rle", MappedTga(9, 16)},
+      {"tgaMapped32", MappedTga(1, 32)},
+      {"tga16bottomright", OtherTga(2, 16, 0x10)},
+      {"tgaGrey", OtherTga(3, 8, 0x00)},
+      {"tgaGreyAlphaRle", OtherTga(11, 16, 0x20)},
+      {"tga24rle", OtherTga(10, 24, 0x00)},
+      {"tga32rleTopRight", OtherTga(10, 32, 0x38)},
+      {"iffPbm", ChunkyIff(0)},
+      {"iffPbmPacked", ChunkyIff(1)},
+      {"iffAcbmEhb", ContiguousIff()},
+      {"ilbm32", Ilbm(32, 1, 0, 0, 0)},
+      {"ilbmDcol565", DirectColourIff()},
+      {"ilbmHam6Sham", ShamIff()},
   };
 }
 

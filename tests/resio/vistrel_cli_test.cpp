@@ -50,10 +50,14 @@ TEST_F(VistrelCommand, InfoPrintsTheFiveFactsOfEachPicture) {
   std::string pcx = dir.Write("c.pcx", Sample("pcx4planar"));
   std::string tga = dir.Write("d.tga", Sample("tga32"));
   ASSERT_EQ(Run({"--headless", "--info", bmp, ham, pcx, tga}), 0) << Err();
-  EXPECT_EQ(Out(), bmp + "\n  Type        BMP\n  Size        5x3\n  Bits/pixel  24\n  Bit planes  1\n  Palette     No\n" +
-                       ham + "\n  Type        IFF\n  Size        5x3\n  Bits/pixel  6\n  Bit planes  12\n  Palette     No\n" +
-                       pcx + "\n  Type        PCX\n  Size        5x3\n  Bits/pixel  4\n  Bit planes  4\n  Palette     Yes\n" +
-                       tga + "\n  Type        TGA\n  Size        5x3\n  Bits/pixel  24\n  Bit planes  0\n  Palette     No\n");
+  EXPECT_EQ(Out(), bmp + "\n  Type        BMP\n  Size        5x3\n  Bits/pixel  24\n  Bit planes  1\n  Palette     No\n"
+                         "  Variant     BMP, Windows header, 24 bits\n" +
+                       ham + "\n  Type        IFF\n  Size        5x3\n  Bits/pixel  6\n  Bit planes  12\n  Palette     No\n"
+                             "  Variant     IFF ILBM, 6 planes, hold-and-modify, ByteRun1\n" +
+                       pcx + "\n  Type        PCX\n  Size        5x3\n  Bits/pixel  4\n  Bit planes  4\n  Palette     Yes\n"
+                             "  Variant     PCX version 5, 1 bit in 4 planes (16 colours)\n" +
+                       tga + "\n  Type        TGA\n  Size        5x3\n  Bits/pixel  24\n  Bit planes  0\n  Palette     No\n"
+                             "  Variant     TGA type 2 (true colour), 32 bits, top-left\n");
 }
 
 TEST_F(VistrelCommand, InfoSaysCannotLoadFileAndFailsButGoesOn) {
@@ -63,6 +67,34 @@ TEST_F(VistrelCommand, InfoSaysCannotLoadFileAndFailsButGoesOn) {
   EXPECT_EQ(Err(), bad + ": Cannot load file\n" + dir.Join("missing.bmp") + ": Cannot load file\n");
   EXPECT_NE(Out().find("Palette     Yes"), std::string::npos);
   EXPECT_EQ(Run({"--info"}), 2);
+}
+
+// A file of a kind the readers know says why it did not load: a variant
+// they do not read, or data that could not be read.
+TEST_F(VistrelCommand, InfoSaysWhyAKnownKindDidNotLoad) {
+  struct Case {
+    const char* name;
+    fixtures::Bytes bytes;
+    const char* reason;
+  };
+  fixtures::Bytes cut = Sample("bmp24");
+  cut.resize(cut.size() - 10);
+  fixtures::Bytes jpeg = Sample("bmp24");
+  jpeg[30] = 4;
+  fixtures::Bytes twoBits = Sample("bmp8");
+  twoBits[28] = 2;
+  const Case cases[] = {
+      {"jpeg.bmp", jpeg, "BMP with JPEG compression is not supported"},
+      {"two.bmp", twoBits, "BMP with 2 bits per pixel is not supported"},
+      {"cut.bmp", cut, "BMP, Windows header, 24 bits, but its data could not be read"},
+      {"tiff.tif", {'I', 'I', 42, 0, 8, 0, 0, 0}, "TIFF is not supported"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string file = dir.Write(c.name, c.bytes);
+    EXPECT_EQ(Run({"--info", file}), 1);
+    EXPECT_EQ(Err(), file + ": Cannot load file: " + c.reason + "\n");
+  }
 }
 
 TEST_F(VistrelCommand, ExportWritesThePixelsAsReadToPngOrPpm) {

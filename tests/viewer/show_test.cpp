@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <thread>
 
 #include "platform/testing.h"
@@ -180,6 +181,20 @@ TEST_F(ShowTest, DroppedFilesJoinARunningShow) {
   Settle();
   EXPECT_EQ(platform::testing::LiveDrops(), 0);
   EXPECT_THAT(ShowTitles(20, 1000), ElementsAre(a_, b_, c_, d));
+  EXPECT_THAT(BoxTexts(), IsEmpty());
+}
+
+TEST_F(ShowTest, ADroppedDirectoryAddsItsPicturesByName) {
+  StartWithThree(1, 1);
+  ASSERT_TRUE(Choose(CmdRun));
+  std::filesystem::create_directories(Path("dropped/deeper"));
+  std::string y = WritePicture("dropped/y.bmp", 4, 3);
+  std::string x = WritePicture("dropped/X.bmp", 4, 3);
+  WritePicture("dropped/deeper/z.bmp", 4, 3);
+  WriteFile("dropped/readme.txt", "not a list to read\n");
+  ASSERT_TRUE(platform::testing::DropFiles(State.MainWindow, {Path("dropped")}));
+  Settle();
+  EXPECT_THAT(ShowTitles(20, 1000), ElementsAre(a_, b_, c_, x, y));
   EXPECT_THAT(BoxTexts(), IsEmpty());
 }
 

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "resio/describe.h"
 #include "resio/load_picture.h"
 #include "resio/pixel_budget.h"
 #include "viewer/cli/commands.h"
@@ -11,13 +12,14 @@
 namespace {
 
 // Facts that are empty (a picture known only by its header) are left out.
-void PrintFacts(const char* name, const PictureFacts& facts) {
+void PrintFacts(const char* name, const PictureFacts& facts, const std::string& variant = "") {
   std::printf("%s\n", name);
   std::printf("  Type        %s\n", facts.type.c_str());
   std::printf("  Size        %s\n", facts.size.c_str());
   std::printf("  Bits/pixel  %s\n", facts.bitsPerPixel.c_str());
   if (!facts.bitPlanes.empty()) std::printf("  Bit planes  %s\n", facts.bitPlanes.c_str());
   if (!facts.palette.empty()) std::printf("  Palette     %s\n", facts.palette.c_str());
+  if (!variant.empty()) std::printf("  Variant     %s\n", variant.c_str());
 }
 
 }  // namespace
@@ -40,7 +42,7 @@ int RunInfoCommand(int argc, char** argv) {
       status = kExitFailure;
       continue;
     }
-    PrintFacts(shown.c_str(), DescribePicture(*picture));
+    PrintFacts(shown.c_str(), DescribePicture(*picture), DescribePictureNamed(argv[i]).text);
     FreePicture(picture);
   }
   std::fflush(stdout);

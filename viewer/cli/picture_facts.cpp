@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "resio/describe.h"
 #include "resio/pixel_budget.h"
 
 namespace {
@@ -61,6 +62,11 @@ PictureFacts DescribeHeader(const PictureHeader& header) {
 std::string CannotLoadLine(const char* name) {
   std::string line = std::string(name) + ": Cannot load file";
   const LoadRefusal& refusal = LastLoadRefusal();
-  if (refusal.reason != SizeRefusal::None) line += ": " + DescribeLoadRefusal(refusal);
+  if (refusal.reason != SizeRefusal::None) return line + ": " + DescribeLoadRefusal(refusal) + "\n";
+  // A file of a kind the readers know: its header's own refusal, or else
+  // what it is and that its data could not be read.
+  FileDescription description = DescribePictureNamed(name);
+  if (description.refused) line += ": " + description.text;
+  else if (!description.text.empty()) line += ": " + description.text + ", but its data could not be read";
   return line + "\n";
 }
