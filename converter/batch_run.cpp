@@ -1,14 +1,20 @@
 #include "converter/batch_run.h"
 
+#include "converter/command_line.h"
+
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "dxf/convert_file.h"
 #include "dxf/conversion.h"
+#include "dxf/number_text.h"
 #include "dxf/status.h"
 
 namespace converter {
@@ -68,14 +74,33 @@ void OnPump(void* context) {
   t.progressShown = true;
 }
 
-void PrintStatusLines(const Terminal& t, std::FILE* to) {
-  if (!t.verbose && !t.status.empty()) std::fprintf(to, "%s\n", t.status.c_str());
-  if (!t.progress.empty()) std::fprintf(to, "%s\n", t.progress.c_str());
+}  // namespace
+
+bool WritesToStandardOutput(const char* output) {
+  struct stat out, named;
+  return ::fstat(STDOUT_FILENO, &out) == 0 && ::stat(output, &named) == 0 && out.st_dev == named.st_dev &&
+         out.st_ino == named.st_ino;
 }
 
+void PrintFailure(std::FILE* to) {
+  const dxf::ConversionFailure& failure = dxf::LastFailure();
+  const std::string reason = failure.error != 0 ? std::strerror(failure.error) : failure.reason;
+  std::fprintf(to, "tessary: %s: %s\n", failure.path.c_str(), reason.c_str());
+}
+
+bool IsUsableScale(const char* text) {
+  const double scale = dxf::ParseFloat(text != nullptr ? std::string_view(text) : std::string_view());
+  return std::isfinite(scale) && scale > 0;
+}
+
+namespace {
 }  // namespace
 
 int RunBatch(const BatchOptions& options) {
+  if (!IsUsableScale(options.scale)) {
+    std::fprintf(stderr, "tessary: the scale '%s' is not a positive number\n%s", options.scale, UsageText());
+    return 2;
+  }
   Terminal terminal;
   terminal.verbose = options.verbose;
   terminal.showProgress = ::isatty(STDERR_FILENO) == 1;
@@ -90,8 +115,12 @@ int RunBatch(const BatchOptions& options) {
   std::signal(SIGINT, SIG_DFL);
   dxf::SetStatusSink(nullptr);
   ClearProgress(terminal);
-  PrintStatusLines(terminal, result == 0 ? stdout : stderr);
-  if (result != 0) return 1;
+  if (result != 0) {
+    PrintFailure(stderr);
+    return 1;
+  }
+  // A script written to standard output is not followed by the result.
+  std::fprintf(WritesToStandardOutput(options.output) ? stderr : stdout, "%s\n", terminal.progress.c_str());
   return dxf::CancelFlag ? 130 : 0;
 }
 

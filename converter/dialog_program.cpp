@@ -1,7 +1,10 @@
 #include "converter/dialog_program.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 
+#include "converter/batch_run.h"
 #include "converter/converter_dialog.h"
 #include "converter/dialog_resource.h"
 #include "converter/identifiers.h"
@@ -32,6 +35,18 @@ int ExitStatus() {
   }
 }
 
+// Someone who started the conversion from a terminal reads how it ended
+// there too, as after a batch run.
+void TellTerminal() {
+  if (ArgumentCount != 3 || isatty(STDOUT_FILENO) != 1) return;
+  if (LastOutcome == ConversionOutcome::Failed) {
+    PrintFailure(stderr);
+  } else if (LastOutcome != ConversionOutcome::NotRun) {
+    std::printf("%s\n", FinalProgressText());
+    std::fflush(stdout);
+  }
+}
+
 }  // namespace
 
 int TessaryMain(HINSTANCE instance, const std::vector<std::string>& arguments) {
@@ -46,6 +61,7 @@ int TessaryMain(HINSTANCE instance, const std::vector<std::string>& arguments) {
     std::fputs("tessary: the converter window could not be opened\n", stderr);
     return kExitFailed;
   }
+  TellTerminal();
   return ExitStatus();
 }
 

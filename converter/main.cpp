@@ -10,10 +10,11 @@
 
 namespace {
 
-// With a display and without --batch, every start of up to three arguments
-// is the converter dialog; without one, only the batch run of three.
+// With a display and without --batch, every start is the converter dialog
+// (more than three arguments fill its fields with the first three); without
+// one, only the batch run of three.
 bool RunsDialog(const converter::CommandLine& line) {
-  if (line.batch || line.unknownOption || line.arguments.size() > 3) return false;
+  if (line.batch || line.unknownOption) return false;
   return platform::CurrentBackend() == platform::Backend::Desktop;
 }
 

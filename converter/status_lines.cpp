@@ -74,6 +74,8 @@ void FlushStatusLines() {
     if (line.newer) Hand(line);
 }
 
+const char* FinalProgressText() { return progressLine.text; }
+
 void PumpOneMessage() {
   if (ConverterWindow == nullptr) return;  // without a filter it would take every window's messages
   MSG msg;

@@ -24,6 +24,9 @@ void ClearStatusLines();
 // conversion has ended).
 void FlushStatusLines();
 
+// The text status line 2 ended with (the result of the last conversion).
+const char* FinalProgressText();
+
 // Takes at most one waiting message for the dialog or its controls and hands
 // it to the dialog's handling; a message it does not take is dropped.
 void PumpOneMessage();

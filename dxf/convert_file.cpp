@@ -1,7 +1,10 @@
 #include "dxf/convert_file.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 #include <new>
 
@@ -22,7 +25,25 @@ bool SameFile(const char* source, const char* output) {
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
+ConversionFailure lastFailure;
+
+void Fail(const char* path, int error, const std::string& reason = "") {
+  lastFailure = {path != nullptr ? path : "", error, reason};
+}
+
+// Why the source cannot be read: what opening it says, and a directory
+// named as the source is one.
+int SourceError(const char* path) {
+  const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return errno;
+  struct stat info;
+  const int error = ::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+  ::close(fd);
+  return error;
+}
+
 void StartConversion(const char* scaleText) {
+  lastFailure = {};
   ScaleFactor = ParseFloat(scaleText != nullptr ? std::string_view(scaleText) : std::string_view());
   PrimitiveCount = 0;
   BlockMode = 0;
@@ -30,23 +51,24 @@ void StartConversion(const char* scaleText) {
   ResetBlockIndex();
 }
 
-// Runs the conversion on open streams. 0, or -1 without an ENTITIES section.
 // Shows why the source stopped being read before its end; false when it
 // did not.
-bool ReportSourceFailure() {
+bool ReportSourceFailure(const char* source) {
   if (SourceFile.failure() == SourceStream::Failure::None) return false;
   ShowStatus("%s", SourceFile.FailureText().c_str());
+  Fail(source, 0, SourceFile.FailureText());
   return true;
 }
 
 // Runs the conversion on open streams. 0; -1 without an ENTITIES section;
 // -2 when the source could not be read to the end or memory ran out
 // anywhere in the conversion (the output is then no conversion at all).
-int RunConversion() {
+int RunConversion(const char* source) {
   try {
     if (FindLine(0, "ENTITIES", "2") != 0) {
-      if (ReportSourceFailure()) return -2;
+      if (ReportSourceFailure(source)) return -2;
       ShowStatus("No ENTITIES section found");
+      Fail(source, 0, "No ENTITIES section found");
       return -1;
     }
     ConvertEntities();
@@ -54,9 +76,10 @@ int RunConversion() {
     // A block expansion may have been capturing what it showed.
     CaptureStatus(nullptr);
     ShowStatus("out of memory");
+    Fail(source, ENOMEM);
     return -2;
   }
-  return ReportSourceFailure() ? -2 : 0;
+  return ReportSourceFailure(source) ? -2 : 0;
 }
 
 void ShowResult() {
@@ -96,28 +119,35 @@ namespace {
 int ConvertFileOrThrow(const char* source, const char* output, const char* scaleText) {
   StartConversion(scaleText);
   if (!SourceFile.OpenFile(source)) {
+    Fail(source, SourceError(source));
     ShowStatus("can not open '%s'\n", source);
     return -1;
   }
   if (SameFile(source, output)) {
     SourceFile.Close();
+    Fail(output, 0, "is the source: choose another output");
     ShowStatus("'%s' is the source: choose another output\n", output);
     return -1;
   }
   if (!OutputFile.OpenFile(output)) {
+    Fail(output, OutputFile.Error());
     ShowStatus("can not open '%s'\n", output);
     SourceFile.Close();
     return -1;
   }
-  int result = RunConversion();
+  const bool replaces = OutputFile.ReplacesFile();
+  int result = RunConversion(source);
   SourceFile.Close();
-  if (result == -2) {
-    // Half a drawing is no conversion: what the output held stays.
+  // Half a drawing is no conversion, and a drawing that gave nothing leaves
+  // the file the person had; a new output is still made (empty), as before.
+  if (result == -2 || (result != 0 && replaces)) {
     OutputFile.Abandon();
     return -1;
   }
   if (!OutputFile.Close()) {
+    Fail(output, OutputFile.Error());
     ShowStatus("can not write '%s'\n", output);
+    ShowProgress("%s", "");  // a count would read as if the script were there
     return -1;
   }
   if (result == 0) ShowResult();
@@ -128,7 +158,7 @@ int ConvertBufferOrThrow(std::string_view source, std::string* output, const cha
   StartConversion(scaleText);
   SourceFile.OpenMemory(source);
   OutputFile.OpenMemory(output);
-  const int result = RunConversion();
+  const int result = RunConversion("");
   SourceFile.Close();
   if (result == -2)
     OutputFile.Abandon();  // it may have been capturing a block expansion
@@ -144,6 +174,7 @@ int FailForMemory() {
   CaptureStatus(nullptr);
   SourceFile.Close();
   OutputFile.Abandon();
+  Fail("", ENOMEM);
   try {
     ShowStatus("out of memory");
   } catch (const std::bad_alloc&) {
@@ -168,6 +199,8 @@ int ConvertBuffer(std::string_view source, std::string* output, const char* scal
     return FailForMemory();
   }
 }
+
+const ConversionFailure& LastFailure() { return lastFailure; }
 
 ConversionProgress CurrentProgress() { return {SourceFile.Tell(), SourceFile.Size()}; }
 

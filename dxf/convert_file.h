@@ -13,6 +13,16 @@ void ConvertEntities();
 // could not be opened, the ENTITIES section is missing or the output could
 // not be written. The status lines tell which.
 int ConvertFile(const char* source, const char* output, const char* scaleText);
+// Why the last ConvertFile failed, for messages of the form "path: reason":
+// the file concerned and the errno value, or the reason in words when it is
+// the drawing itself (error 0). Empty after a conversion that succeeded.
+struct ConversionFailure {
+  std::string path;
+  int error = 0;
+  std::string reason;
+};
+const ConversionFailure& LastFailure();
+
 // The same conversion from memory into memory, for tests and fuzzing.
 int ConvertBuffer(std::string_view source, std::string* output, const char* scaleText);
 

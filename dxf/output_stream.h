@@ -1,8 +1,8 @@
 // The ZSC output: a buffered text writer into a file or into memory.
 //
-// A regular file is written as a new file beside the old one and put in its
-// place only when the conversion ends, so a conversion that fails half-way
-// (a full disk) leaves what the user had.
+// A file is written through the platform's output file: a regular file is put
+// in place only when the conversion ends, so a conversion that fails half-way
+// (a full disk, a kill) leaves what the user had.
 #pragma once
 
 #include <cstddef>
@@ -10,6 +10,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+
+#include "platform/output_file.h"
 
 namespace dxf {
 
@@ -20,7 +22,8 @@ class OutputStream {
   OutputStream(const OutputStream&) = delete;
   OutputStream& operator=(const OutputStream&) = delete;
 
-  // False when the file can neither be replaced nor written.
+  // False when the file may not or cannot be written (Error() tells why);
+  // nothing is touched then.
   bool OpenFile(const char* path);
   void OpenMemory(std::string* out);
   // Flushes and puts the file in place. False when anything written was lost;
@@ -28,6 +31,10 @@ class OutputStream {
   bool Close();
   // Drops what was written; the old file stays.
   void Abandon();
+  // The errno value of the last failure to open or write.
+  int Error() const { return error_; }
+  // The open output is an existing file that Close would replace.
+  bool ReplacesFile() const { return replacesFile_; }
 
   void Put(std::string_view text) {
     if (text.size() > static_cast<std::size_t>(end_ - next_)) {
@@ -70,13 +77,12 @@ class OutputStream {
   std::unique_ptr<char[]> buffer_;
   char* next_ = nullptr;
   char* end_ = nullptr;
-  int fd_ = -1;
+  platform::OutputFile file_;
   std::string* memory_ = nullptr;
   std::string* capture_ = nullptr;
   char* captureStart_ = nullptr;  // buffered text from here on is captured
-  std::string path_;      // the file to replace at Close
-  std::string tempPath_;  // empty when writing the file in place
-  bool failed_ = false;
+  int error_ = 0;
+  bool replacesFile_ = false;
 };
 
 }  // namespace dxf

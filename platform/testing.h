@@ -32,6 +32,10 @@ void FailNextFree();
 // the old one.
 void FailProfileWrites(int n);
 
+// ---- output files
+// Makes outputs use named temporaries, as on file systems without unnamed ones.
+void RefuseUnnamedTemporaries(bool refuse);
+
 // ---- message boxes
 struct MessageBoxRecord {
   HWND owner;

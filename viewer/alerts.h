@@ -20,10 +20,18 @@ constexpr const char* kOutOfMemory = "Out of memory";
 constexpr const char* kCannotLoadFile = "Cannot load file";
 constexpr const char* kCannotOpenForWriting = "Cannot open file for writing";
 constexpr const char* kFileWriteError = "File write error";
+constexpr const char* kUnsavableNames =
+    "The list is not saved: these names would not read back from a list file\n"
+    "(they end in white space or hold a line feed):";
+constexpr const char* kSettingsUnreadable =
+    "The settings file cannot be read, so it is not rewritten: the directory is not remembered";
+constexpr const char* kSettingsNotWritten = "The settings file cannot be written: the directory is not remembered";
+constexpr const char* kDirectoryNotStorable = "A directory whose name holds a line break cannot be remembered";
 constexpr const char* kNameTooLong = "File name too long (a name holds at most 255 characters)";
 constexpr const char* kClearQuestion = "Are you sure you want to clear all\nfiles from the file list";
 constexpr const char* kRegisterClassFailed = "RegisterClass failed";
 constexpr const char* kWindowCreationFailed = "Window creation failed";
+constexpr const char* kCannotAllocateBitmap = "Cannot allocate bitmap";
 
 inline void ShowError(HWND owner, const char* text) { MessageBoxA(owner, text, kCaption, MB_OK | MB_ICONERROR); }
 

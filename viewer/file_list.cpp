@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "platform/kernel.h"
+#include "platform/output_file.h"
 #include "platform/user.h"
 #include "resio/file_io.h"
 #include "resio/letter_case.h"
@@ -215,9 +216,11 @@ namespace {
 
 constexpr int kLineLimit = 259;  // characters of one read; a longer line is split
 
+constexpr const char* kTrailingSpace = " \t\n\r\v\f";
+
 void TrimTrailingSpace(char* text) {
   std::size_t length = std::strlen(text);
-  while (length > 0 && std::strchr(" \t\n\r\v\f", text[length - 1]) != nullptr) text[--length] = '\0';
+  while (length > 0 && std::strchr(kTrailingSpace, text[length - 1]) != nullptr) text[--length] = '\0';
 }
 
 // Only a regular file holds lines to read: a directory holds none, and a
@@ -256,69 +259,71 @@ int ReadListFile(HWND owner, const char* name) {
 
 namespace {
 
-// A symbolic link stays a link: the file it points to is the one replaced.
-std::string ReplacedPath(const char* path) {
-  struct stat info {};
-  char resolved[PATH_MAX];
-  if (lstat(path, &info) == 0 && S_ISLNK(info.st_mode) && realpath(path, resolved) != nullptr) return resolved;
-  return path;
-}
-
-std::string DirectoryOf(const std::string& path) {
-  std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-// A new, empty file beside the target, with the target's permissions when it
-// exists (else the usual ones for a new file).
-int CreateTemporary(const std::string& target, std::string* tempPath) {
-  struct stat old {};
-  bool replacing = stat(target.c_str(), &old) == 0;
-  std::string base = DirectoryOf(target) + "/.vistrel-list-" + std::to_string(getpid()) + "-";
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    *tempPath = base + std::to_string(attempt);
-    int fd = open(tempPath->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0) {
-      if (replacing) fchmod(fd, old.st_mode & 07777);
-      return fd;
-    }
-    if (errno != EEXIST) break;
-  }
-  return -1;
-}
-
 bool WriteEntries(std::FILE* file) {
   for (FileEntry* entry = FirstEntry(); entry != nullptr; entry = NextEntry(entry)) {
     std::fprintf(file, "%s\n", entry->Name);
     if (std::ferror(file)) return false;
   }
-  return std::fflush(file) == 0 && fsync(fileno(file)) == 0;
+  return std::fflush(file) == 0;
+}
+
+// Reading strips trailing white space and ends a name at a line feed.
+bool ReadsBack(const char* name) {
+  const std::size_t length = std::strlen(name);
+  if (length > 0 && std::strchr(kTrailingSpace, name[length - 1]) != nullptr) return false;
+  return std::strchr(name, '\n') == nullptr;
+}
+
+// The name as a message can show it on one line.
+std::string Visible(const char* name) {
+  std::string text = "'";
+  for (const char* c = name; *c != '\0'; ++c) {
+    if (*c == '\n') text += "\\n";
+    else if (*c == '\r') text += "\\r";
+    else if (*c == '\t') text += "\\t";
+    else if (*c == '\v') text += "\\v";
+    else if (*c == '\f') text += "\\f";
+    else text.push_back(*c);
+  }
+  text.push_back('\'');
+  return text;
 }
 
 }  // namespace
 
-ListWriteResult WriteListFile(const char* path) {
-  std::string target = ReplacedPath(path);
-  struct stat info {};
-  if (stat(target.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return ListWriteResult::CannotCreate;
+std::string NamesThatDoNotReadBack() {
+  std::string names;
+  int count = 0;
+  for (FileEntry* entry = FirstEntry(); entry != nullptr; entry = NextEntry(entry)) {
+    if (ReadsBack(entry->Name)) continue;
+    if (++count > kUnsavableNamesShown) continue;
+    names.push_back('\n');
+    names.append(Visible(entry->Name));
+  }
+  if (count > kUnsavableNamesShown) {
+    names.append("\n(and ");
+    names.append(std::to_string(count - kUnsavableNamesShown));
+    names.append(" more)");
+  }
+  return names;
+}
 
-  std::string temp;
-  int fd = CreateTemporary(target, &temp);
-  if (fd < 0) return ListWriteResult::CannotCreate;
-  std::FILE* file = fdopen(fd, "w");
+ListWriteResult WriteListFile(const char* path) {
+  if (!NamesThatDoNotReadBack().empty()) return ListWriteResult::UnsavableNames;
+  platform::OutputFile output;
+  if (!output.Open(path)) return ListWriteResult::CannotCreate;
+  // The stream gets a descriptor of its own; the output keeps its own to put
+  // the file in place.
+  const int descriptor = dup(output.Descriptor());
+  std::FILE* file = descriptor >= 0 ? fdopen(descriptor, "w") : nullptr;
   if (file == nullptr) {
-    close(fd);
-    unlink(temp.c_str());
+    if (descriptor >= 0) close(descriptor);
     return ListWriteResult::CannotCreate;
   }
-  bool written = WriteEntries(file);
-  written = std::fclose(file) == 0 && written;
-  if (!written || std::rename(temp.c_str(), target.c_str()) != 0) {
-    unlink(temp.c_str());
-    return ListWriteResult::WriteFailed;
-  }
-  return ListWriteResult::Written;
+  errno = 0;
+  if (!WriteEntries(file)) output.Fail(errno);
+  if (std::fclose(file) != 0) output.Fail(errno);
+  return output.Commit() ? ListWriteResult::Written : ListWriteResult::WriteFailed;
 }
 
 // --- clearing and the File List dialog

@@ -10,6 +10,8 @@
 //   clearing       emptying after asking; the dialog's rows and Delete
 #pragma once
 
+#include <string>
+
 #include "exec/lists.h"
 #include "platform/types.h"
 
@@ -62,11 +64,17 @@ bool HasWildcards(const char* name);
 // file cannot be read (a message says so) or an entry could not be added.
 int ReadListFile(HWND owner, const char* name);
 
-enum class ListWriteResult { Written, CannotCreate, WriteFailed };
-// Writes every entry, first to last, each followed by a line end. The file
-// is replaced only once every line is written: a temporary file beside it is
-// renamed over it, so a failed write leaves the previous file as it was.
+enum class ListWriteResult { Written, CannotCreate, WriteFailed, UnsavableNames };
+// Writes every entry, first to last, each followed by a line end, through the
+// platform's output file: the file is replaced only once every line is
+// written, so a failed write leaves the previous file as it was. Nothing is
+// written when a name would not read back as itself (UnsavableNames).
 ListWriteResult WriteListFile(const char* path);
+// The names that would not read back from a list file (they end in white
+// space or hold a line feed), each on a line of its own and shown with
+// escapes; empty when there are none.
+std::string NamesThatDoNotReadBack();
+inline constexpr int kUnsavableNamesShown = 5;
 
 // --- clearing and the File List dialog
 // Asks first when the list is not empty; any answer but Yes keeps it (0).

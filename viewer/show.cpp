@@ -256,7 +256,7 @@ int OpenFileCommand(HWND window) {
   char name[kDialogNameSize];
   int result = 0;
   if (ChooseFileToOpen(window, name, sizeof name)) {
-    StoreDirectorySetting(kImagesKey, name, sizeof name);
+    StoreDirectorySetting(window, kImagesKey, name, sizeof name);
     WaitCursor wait;
     if (!ReplaceCurrentPicture(name)) {
       wait.Restore();
@@ -293,7 +293,7 @@ int AddSelection(HWND window, const char* selection, std::size_t size) {
 int AddFileCommand(HWND window) {
   char names[kDialogNameSize];
   if (!ChooseFilesToAdd(window, names, sizeof names)) return 0;
-  StoreDirectorySetting(kImagesKey, names, sizeof names);
+  StoreDirectorySetting(window, kImagesKey, names, sizeof names);
   WaitCursor wait;
   return AddSelection(window, names, sizeof names);
 }
@@ -301,12 +301,15 @@ int AddFileCommand(HWND window) {
 int SaveListFile(HWND window) {
   char name[kSaveNameSize];
   if (!ChooseListFileToSave(window, name, sizeof name)) return 0;
-  StoreDirectorySetting(kFileListsKey, name, sizeof name);
+  StoreDirectorySetting(window, kFileListsKey, name, sizeof name);
   switch (WriteListFile(name)) {
     case ListWriteResult::Written:
       return 1;
     case ListWriteResult::CannotCreate:
       ShowError(window, kCannotOpenForWriting);
+      return 0;
+    case ListWriteResult::UnsavableNames:
+      ShowError(window, (std::string(kUnsavableNames) + NamesThatDoNotReadBack()).c_str());
       return 0;
     case ListWriteResult::WriteFailed:
       break;
@@ -336,8 +339,13 @@ std::string DirectoryOfChoice(const char* chosen, std::size_t size) {
   return slash == 0 ? "/" : first.substr(0, slash);
 }
 
-void StoreDirectorySetting(const char* key, const char* chosen, std::size_t size) {
-  WritePrivateProfileStringA(kSection, key, DirectoryOfChoice(chosen, size).c_str(), kSettingsFile);
+void StoreDirectorySetting(HWND owner, const char* key, const char* chosen, std::size_t size) {
+  if (WritePrivateProfileStringA(kSection, key, DirectoryOfChoice(chosen, size).c_str(), kSettingsFile)) return;
+  switch (GetLastError()) {
+    case ERROR_ACCESS_DENIED: ShowError(owner, kSettingsUnreadable); break;
+    case ERROR_INVALID_PARAMETER: ShowError(owner, kDirectoryNotStorable); break;
+    default: ShowError(owner, kSettingsNotWritten); break;
+  }
 }
 
 void ReadDirectorySetting(const char* key, char* out) {

@@ -83,7 +83,9 @@ constexpr int kSettingSize = 256;
 // without any '/' is kept whole. size bounds the buffer.
 std::string DirectoryOfChoice(const char* chosen, std::size_t size);
 
-void StoreDirectorySetting(const char* key, const char* chosen, std::size_t size);
+// Remembers the directory of a choice; when the settings cannot take it, a
+// message owned by owner says why.
+void StoreDirectorySetting(HWND owner, const char* key, const char* chosen, std::size_t size);
 // The remembered directory, "" when there is none; out holds kSettingSize bytes.
 void ReadDirectorySetting(const char* key, char* out);
 

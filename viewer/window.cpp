@@ -404,7 +404,11 @@ UINT TimerPeriod(int seconds) {
   return static_cast<UINT>(std::min(seconds, INT_MAX / 1000)) * 1000u;
 }
 
+// Without its off-screen copy a picture cannot be drawn whole nor painted
+// again; the person is told, and the window shows what it can.
 void DrawOnce(HWND window) {
+  if (CurrentPicture != nullptr && State.View.OffscreenDC == nullptr && !IsIconic(window))
+    MessageBoxA(window, kCannotAllocateBitmap, kCaption, MB_OK);
   drawing = true;
   ShowCurrentPicture(&State.View);
   drawing = false;

@@ -56,6 +56,7 @@ constexpr std::size_t kLongestRequestLine = 128;
 constexpr unsigned long kLongestCopyData = 64ul << 20;
 constexpr int kPayloadWaitMs = 2000;
 constexpr int kCopyAnswerMs = 5000;
+constexpr int kRaiseAnswerMs = 2000;
 
 bool FitsSocketPath(const std::string& directory) {
   // Room for "/<pid>.sock" in a socket address.
@@ -283,7 +284,11 @@ void HandleRequest(int fd) {
     return;
   }
   if (std::sscanf(line.c_str(), "raise %lx", &id) != 1) return;
-  if (HWND window = PublishedWindow(id)) PostMessageA(window, kMsgRaise, 0, 0);
+  HWND window = PublishedWindow(id);
+  if (window != nullptr) PostMessageA(window, kMsgRaise, 0, 0);
+  // The asker waits for this, so the raise is queued before its call returns.
+  const char* answer = window != nullptr ? "ok\n" : "gone\n";
+  send(fd, answer, std::strlen(answer), MSG_NOSIGNAL);
 }
 
 }  // namespace
@@ -351,6 +356,11 @@ bool RaiseRemoteWindow(HWND handle) {
   char request[48];
   int length = std::snprintf(request, sizeof request, "raise %lx\n", static_cast<unsigned long>(found->second.id));
   bool sent = send(fd, request, static_cast<std::size_t>(length), MSG_NOSIGNAL) == length;
+  // Its answer says the raise is in the window's queue; a window that does
+  // not answer in time may still get it.
+  std::string answer;
+  if (sent && ReadLine(fd, &answer, std::chrono::steady_clock::now() + std::chrono::milliseconds(kRaiseAnswerMs)))
+    sent = answer == "ok";
   close(fd);
   return sent;
 }

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "platform/core/backend_seam.h"  // ServiceRaiseRequests, RaiseListenerDescriptor
 #include "platform/user.h"
 
 namespace platform::detail {
@@ -19,10 +20,6 @@ bool RaiseRemoteWindow(HWND window);
 // WM_COPYDATA to a window of another process: the receiver's result, or 0
 // when it cannot be reached or does not answer in time.
 LRESULT SendRemoteCopyData(HWND window, HWND sender, const COPYDATASTRUCT& copy);
-// Accepts pending raise requests and posts them to their windows.
-void ServiceRaiseRequests();
-// The listening socket, or -1, so a backend can wake up when it is readable.
-int RaiseListenerDescriptor();
 void ResetCrossProcess();
 // The directory used, for tests; empty = the per-user default.
 void SetWindowRegistryDirectory(const std::string& directory);

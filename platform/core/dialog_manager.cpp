@@ -1,12 +1,14 @@
 // Dialogs from templates: creation with their controls, WM_INITDIALOG, the
 // modal loop of DialogBoxParamA (owner disabled until EndDialog), modeless
 // dialogs, and the dialog class's default handling.
+#include <algorithm>
 #include <memory>
 
 #include "platform/core/controls.h"
 #include "platform/core/dialog_units.h"
 #include "platform/core/message_queue.h"
 #include "platform/core/resource_store.h"
+#include "platform/core/ui.h"
 #include "platform/core/window_geometry.h"
 #include "platform/core/window_table.h"
 
@@ -47,6 +49,9 @@ RECT PlaceDialog(const StoredDialog& dialog, HWND owner) {
             DialogUnitsToPixelsX(dialog.x) + DialogUnitsToPixelsX(dialog.cx),
             DialogUnitsToPixelsY(dialog.y) + DialogUnitsToPixelsY(dialog.cy)};
   DWORD style = dialog.style & ~WS_VISIBLE;
+  // A window manager's title is not cut short: the dialog grows to its caption.
+  if ((style & WS_CAPTION) == WS_CAPTION)
+    rect.right = std::max<LONG>(rect.right, rect.left + CurrentUi().CaptionWidth(dialog.caption));
   Window* ownerWindow = FindWindowObject(owner);
   if (style & DS_CENTER) {
     RECT around{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};

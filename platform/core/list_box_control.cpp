@@ -18,16 +18,22 @@ constexpr std::size_t kMostRows = 32767;
 
 int Count(const Window& window) { return static_cast<int>(window.list.items.size()); }
 
+void NoteEdit(Window& window, ListBoxEdit::Kind kind, int index) {
+  ++window.list.revision;
+  window.list.lastEdit = ListBoxEdit{kind, index};
+}
+
 LRESULT Insert(HWND handle, Window& window, int index, const char* text) {
   if (window.list.items.size() >= kMostRows) return LB_ERRSPACE;
   std::string row = text != nullptr ? text : "";
   auto& items = window.list.items;
   if (index < 0 || index > Count(window)) index = Count(window);
-  if (window.style & LBS_SORT) {
-    index = 0;
-    while (index < Count(window) && CompareIgnoringCase(items[static_cast<std::size_t>(index)], row) <= 0) ++index;
-  }
+  if (window.style & LBS_SORT)  // after the rows that sort with it or before it
+    index = static_cast<int>(std::upper_bound(items.begin(), items.end(), row, [](const std::string& a, const std::string& b) {
+                               return CompareIgnoringCase(a, b) < 0;
+                             }) - items.begin());
   items.insert(items.begin() + index, std::move(row));
+  NoteEdit(window, ListBoxEdit::Kind::Inserted, index);
   if (window.list.selected >= index) ++window.list.selected;
   CurrentUi().ControlChanged(handle);
   return index;
@@ -36,6 +42,7 @@ LRESULT Insert(HWND handle, Window& window, int index, const char* text) {
 LRESULT Delete(HWND handle, Window& window, int index) {
   if (index < 0 || index >= Count(window)) return LB_ERR;
   window.list.items.erase(window.list.items.begin() + index);
+  NoteEdit(window, ListBoxEdit::Kind::Deleted, index);
   if (window.list.selected == index)
     window.list.selected = -1;
   else if (window.list.selected > index)
@@ -82,6 +89,7 @@ LRESULT ListBoxProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
     case LB_DELETESTRING: return Delete(handle, *window, static_cast<int>(wParam));
     case LB_RESETCONTENT:
       window->list.items.clear();
+      NoteEdit(*window, ListBoxEdit::Kind::Replaced, 0);
       window->list.selected = -1;
       CurrentUi().ControlChanged(handle);
       return 0;

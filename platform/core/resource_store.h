@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/backend_seam.h"  // StoredIcon, FindIconResource, IconOfHandle
 #include "platform/resources.h"
 
 namespace platform::detail {
@@ -28,21 +29,7 @@ struct StoredDialog {
   std::vector<StoredControl> controls;
 };
 
-struct StoredIconImage {
-  int width;
-  int height;
-  std::vector<unsigned char> rgba;
-};
-
-struct StoredIcon {
-  std::string name;
-  std::vector<StoredIconImage> images;
-};
-
 const std::vector<MenuTemplateItem>* FindMenuResource(LPCSTR name);
 const StoredDialog* FindDialogResource(LPCSTR name);
-const StoredIcon* FindIconResource(LPCSTR name);
-// The icon behind a handle from LoadIconA, or null for the stock icons.
-const StoredIcon* IconOfHandle(HICON icon);
 
 }  // namespace platform::detail

@@ -45,6 +45,11 @@ class Ui {
   virtual bool Wait(std::uint64_t deadline) = 0;
 
   virtual void ScreenSize(int* width, int* height) = 0;
+  // The narrowest client area whose frame shows this caption whole, with the
+  // frame's buttons; 0 when the screen asks for nothing.
+  virtual int CaptionWidth(const std::string&) { return 0; }
+  // How many lines the window's menu bar takes when its client is this wide.
+  virtual int MenuBarLines(HWND, int) { return 1; }
   // What windows may cover of the screen; the whole screen unless told.
   virtual RECT WorkArea() {
     int width = 0, height = 0;

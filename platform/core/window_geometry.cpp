@@ -24,7 +24,16 @@ bool HasMenuBar(const Window& window) { return window.menu != nullptr && IsTopLe
 
 Frame NonClientFrameOf(const Window& window) {
   if (window.fullScreen) return Frame{0, 0, 0, 0};
-  return NonClientFrame(window.style, window.exStyle, HasMenuBar(window));
+  Frame frame = NonClientFrame(window.style, window.exStyle, false);
+  frame.top += MenuBarHeightOf(window);
+  return frame;
+}
+
+int MenuBarHeightOf(const Window& window) {
+  if (!HasMenuBar(window)) return 0;
+  Frame frame = NonClientFrame(window.style, window.exStyle, false);
+  int width = static_cast<int>(window.rect.right - window.rect.left) - frame.left - frame.right;
+  return GetSystemMetrics(SM_CYMENU) * std::max(1, CurrentUi().MenuBarLines(window.handle, std::max(0, width)));
 }
 
 RECT ClientRectOf(const Window& window) {

@@ -19,4 +19,11 @@ void DestroyWindowSurface(HWND window);                         // called by COR
 bool ReadWindowRgb(HWND window, int* width, int* height, std::vector<unsigned char>* rgb);
 // Incremented whenever a window's pixels or the system palette change, so a backend presents only when needed.
 unsigned long WindowSurfaceGeneration(HWND window);
+// The bounding rectangle (client coordinates) of what changed on the window's
+// pixels since the last call, then forgotten; false when nothing did. A new
+// system palette recolours the whole of a palette display's window.
+bool TakeWindowDamage(HWND window, RECT* damage);
+// A rectangle of the window's pixels as top-down RGB rows, 3 bytes a pixel.
+// The area is first clipped to the pixels there are; false when none are left.
+bool ReadWindowRgbArea(HWND window, RECT* area, std::vector<unsigned char>* rgb);
 }

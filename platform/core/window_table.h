@@ -39,9 +39,19 @@ struct EditState {
   std::size_t selEnd = 0;
 };
 
+// The last change of a list box's rows, so a screen that saw the rows just
+// before it follows with one step instead of comparing every row.
+struct ListBoxEdit {
+  enum class Kind : std::uint8_t { Inserted, Deleted, Replaced };
+  Kind kind = Kind::Replaced;
+  int index = 0;
+};
+
 struct ListBoxState {
   std::vector<std::string> items;
   int selected = -1;
+  unsigned long revision = 0;  // counts the changes of the rows
+  ListBoxEdit lastEdit;
 };
 
 struct DialogState {

@@ -11,10 +11,7 @@
 #include <FL/Fl_Window.H>
 #include <FL/fl_draw.H>
 
-#include "platform/core/controls.h"
-#include "platform/core/resource_store.h"
-#include "platform/core/screen_input.h"
-#include "platform/core/window_table.h"
+#include "platform/core/backend_seam.h"
 #include "platform/fltk/dialog_font.h"
 #include "platform/fltk/native.h"
 #include "platform/resources.h"
@@ -150,14 +147,31 @@ void ShowIcon(Native& native, const Window& control) {
   native.widget->align(FL_ALIGN_INSIDE | FL_ALIGN_TOP_LEFT);
 }
 
-void SyncList(Fl_Hold_Browser* browser, const Window& control) {
-  bool same = browser->size() == static_cast<int>(control.list.items.size());
-  for (int i = 0; same && i < browser->size(); ++i)
-    same = control.list.items[static_cast<std::size_t>(i)] == browser->text(i + 1);
-  if (!same) {
+// Follows the core's rows: one step when the browser saw the rows just before
+// the last change, a rebuild otherwise.
+void SyncRows(Fl_Hold_Browser* browser, Native& native, const Window& control) {
+  const ListBoxState& list = control.list;
+  if (native.listRevision == list.revision) return;
+  const ListBoxEdit& edit = list.lastEdit;
+  bool oneStep = native.listRevision + 1 == list.revision && edit.kind != ListBoxEdit::Kind::Replaced;
+  int rows = static_cast<int>(list.items.size());
+  if (oneStep && edit.kind == ListBoxEdit::Kind::Inserted && browser->size() + 1 == rows) {
+    const char* text = list.items[static_cast<std::size_t>(edit.index)].c_str();
+    if (edit.index + 1 == rows)
+      browser->add(text);
+    else
+      browser->insert(edit.index + 1, text);
+  } else if (oneStep && edit.kind == ListBoxEdit::Kind::Deleted && browser->size() - 1 == rows) {
+    browser->remove(edit.index + 1);
+  } else {
     browser->clear();
-    for (const std::string& row : control.list.items) browser->add(row.c_str());
+    for (const std::string& row : list.items) browser->add(row.c_str());
   }
+  native.listRevision = list.revision;
+}
+
+void SyncList(Fl_Hold_Browser* browser, Native& native, const Window& control) {
+  SyncRows(browser, native, control);
   int wanted = control.list.selected + 1;
   if (browser->value() != wanted) {
     if (wanted > 0)
@@ -206,7 +220,7 @@ void SyncControl(HWND handle) {
       input->readonly((control->style & ES_READONLY) ? 1 : 0);
       break;
     }
-    case ControlKind::ListBox: SyncList(static_cast<Fl_Hold_Browser*>(widget), *control); break;
+    case ControlKind::ListBox: SyncList(static_cast<Fl_Hold_Browser*>(widget), *native, *control); break;
     case ControlKind::Button:
       native->label = FltkLabel(control->text);
       widget->label(native->label.c_str());

@@ -10,12 +10,7 @@
 #include <cstdlib>
 #include <map>
 
-#include "platform/core/cross_process.h"
-#include "platform/core/resource_store.h"
-#include "platform/core/ui.h"
-#include "platform/core/window_geometry.h"
-#include "platform/core/window_surface.h"
-#include "platform/core/window_table.h"
+#include "platform/core/backend_seam.h"
 #include "platform/fltk/controls.h"
 #include "platform/fltk/event_filter.h"
 #include "platform/fltk/menu_bar.h"
@@ -75,6 +70,9 @@ class DesktopUi : public Ui {
     int x = 0, y = 0;
     Fl::screen_xywh(x, y, *width, *height, 0);
   }
+
+  int CaptionWidth(const std::string& caption) override { return TitleWidth(caption); }
+  int MenuBarLines(HWND handle, int width) override { return static_cast<int>(MenuLineStarts(handle, width).size()); }
 
   RECT WorkArea() override {
     int x = 0, y = 0, width = 0, height = 0;
@@ -185,17 +183,15 @@ class DesktopUi : public Ui {
   }
   void CloseHelp() override { CloseDesktopHelp(); }
 
-  // Redraws the client areas whose pixels changed since they were last shown.
+  // Redraws what changed on the client areas since they were last shown.
   void Present(bool now) {
     std::uint64_t time = Now();
     if (!now && time - lastPresent_ < kPresentIntervalMs) return;
     lastPresent_ = time;
     for (auto& [handle, native] : Natives()) {
       if (native.view == nullptr || native.window == nullptr || !native.window->shown()) continue;
-      unsigned long generation = WindowSurfaceGeneration(handle);
-      if (generation == native.presented) continue;
-      native.presented = generation;
-      native.view->redraw();
+      RECT damage{};
+      if (TakeWindowDamage(handle, &damage)) native.view->Present(damage);
     }
   }
 
@@ -255,7 +251,7 @@ void Remember(Fl_Widget* widget, HWND window) { Owners()[widget] = window; }
 
 int MenuBarHeight(HWND handle) {
   Window* window = FindWindowObject(handle);
-  return window != nullptr && HasMenuBar(*window) ? GetSystemMetrics(SM_CYMENU) : 0;
+  return window != nullptr ? MenuBarHeightOf(*window) : 0;
 }
 
 void NativeGeometry(HWND handle, int* x, int* y, int* width, int* height) {

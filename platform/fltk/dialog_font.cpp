@@ -3,7 +3,7 @@
 #include <FL/Enumerations.H>
 #include <FL/fl_draw.H>
 
-#include "platform/core/dialog_units.h"
+#include "platform/core/backend_seam.h"
 
 namespace platform::detail::fltk {
 namespace {

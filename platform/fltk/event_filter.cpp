@@ -5,9 +5,7 @@
 #include <FL/Fl_Input_.H>
 #include <FL/Fl_Window.H>
 
-#include "platform/core/controls.h"
-#include "platform/core/screen_input.h"
-#include "platform/core/window_table.h"
+#include "platform/core/backend_seam.h"
 #include "platform/fltk/key_map.h"
 #include "platform/fltk/native.h"
 

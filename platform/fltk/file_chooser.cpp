@@ -3,6 +3,9 @@
 // match without regard to case.
 #include <FL/Fl_Native_File_Chooser.H>
 
+#include <filesystem>
+#include <system_error>
+
 #include "platform/comdlg.h"
 #include "platform/fltk/modal_windows.h"
 
@@ -28,6 +31,17 @@ std::string FltkPattern(const std::string& patterns) {
   return joined + "}";
 }
 
+std::string StartDirectory(const FileDialogRequest& request) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  fs::path directory = request.initialDir;
+  if (directory.empty()) directory = fs::path(request.initialName).parent_path();
+  if (directory.empty() || !fs::is_directory(directory, error)) directory = fs::current_path(error);
+  if (error) return {};
+  fs::path absolute = fs::absolute(directory, error);
+  return error ? std::string() : absolute.lexically_normal().string();
+}
+
 FileDialogResult RunDesktopFileDialog(const FileDialogRequest& request) {
   Fl_Native_File_Chooser chooser;
   if (request.save)
@@ -43,7 +57,9 @@ FileDialogResult RunDesktopFileDialog(const FileDialogRequest& request) {
     chooser.filter(filter.c_str());
     chooser.filter_value(request.filterIndex - 1);
   }
-  if (!request.initialDir.empty()) chooser.directory(request.initialDir.c_str());
+  // Without a directory the desktop's chooser may open on its recent files.
+  std::string directory = StartDirectory(request);
+  if (!directory.empty()) chooser.directory(directory.c_str());
   std::string name = request.initialName.substr(request.initialName.find_last_of('/') == std::string::npos
                                                     ? 0
                                                     : request.initialName.find_last_of('/') + 1);

@@ -2,17 +2,14 @@
 
 #include <FL/Fl.H>
 #include <FL/Fl_Menu_Bar.H>
+#include <FL/Fl_Window.H>
 
 #include <cstdlib>
 #include <set>
 
-#include "platform/core/menus.h"
-#include "platform/core/message_queue.h"
-#include "platform/core/ui.h"
-#include "platform/core/window_table.h"
+#include "platform/core/backend_seam.h"
 #include "platform/fltk/desktop_ui.h"
 #include "platform/fltk/native.h"
-#include "platform/kernel/ascii_case.h"
 
 namespace platform::detail::fltk {
 namespace {
@@ -131,6 +128,109 @@ int ShortcutOfAcceleratorText(const std::string& text) {
   return 0;
 }
 
+namespace {
+
+// Where FLTK's menu bar puts its first item, and the room around each label.
+constexpr int kBarInset = 3;
+constexpr int kItemPadding = 16;
+
+int ItemWidth(const std::string& text) {
+  std::string label = FltkLabel(text.substr(0, text.find('\t')));
+  Fl_Menu_Item item{};
+  item.text = label.c_str();
+  item.labelsize_ = 13;
+  return item.measure(nullptr, nullptr) + kItemPadding;
+}
+
+// The flat item list's top-level entries: [first, end) of each, its popup included.
+std::vector<std::pair<std::size_t, std::size_t>> TopLevelRanges(const std::vector<Fl_Menu_Item>& items) {
+  std::vector<std::pair<std::size_t, std::size_t>> ranges;
+  int depth = 0;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const Fl_Menu_Item& item = items[i];
+    if (item.text == nullptr) {
+      if (--depth == 0) ranges.back().second = i + 1;
+      if (depth < 0) break;  // the list's own end
+      continue;
+    }
+    if (depth == 0) ranges.emplace_back(i, i + 1);
+    if (item.flags & FL_SUBMENU) ++depth;
+  }
+  return ranges;
+}
+
+}  // namespace
+
+std::vector<std::size_t> MenuLineStarts(HWND window, int width) {
+  std::vector<std::size_t> starts{0};
+  Window* core = FindWindowObject(window);
+  Menu* menu = core != nullptr ? FindMenu(core->menu) : nullptr;
+  if (menu == nullptr) return starts;
+  int x = kBarInset;
+  std::size_t index = 0;
+  for (const MenuItem& item : menu->items) {
+    if (item.separator) continue;
+    int itemWidth = ItemWidth(item.text);
+    // The room after the label may fall outside; the label itself may not.
+    if (index > 0 && x + itemWidth - kItemPadding / 2 > width) {
+      starts.push_back(index);
+      x = kBarInset;
+    }
+    x += itemWidth;
+    ++index;
+  }
+  return starts;
+}
+
+void ArrangeMenuBar(HWND window, int width) {
+  Native* native = NativeOf(window);
+  if (native == nullptr || native->menuBar == nullptr || native->window == nullptr) return;
+  if (openMenus > 0) {
+    StaleMenuBars().insert(window);
+    return;
+  }
+  int lineHeight = GetSystemMetrics(SM_CYMENU);
+  std::vector<std::size_t> starts = MenuLineStarts(window, width);
+  if (MenuBarHeight(window) == 0) starts.clear();  // full screen: no bar at all
+  std::vector<std::pair<std::size_t, std::size_t>> ranges = TopLevelRanges(native->menuItems);
+  // The old lines stay alive until the bars use the new ones.
+  std::vector<std::vector<Fl_Menu_Item>> oldLines = std::move(native->menuLines);
+  native->menuLines.assign(starts.size(), {});
+  for (std::size_t line = 0; line < starts.size(); ++line) {
+    std::size_t first = starts[line], end = line + 1 < starts.size() ? starts[line + 1] : ranges.size();
+    std::vector<Fl_Menu_Item>& items = native->menuLines[line];
+    for (std::size_t top = first; top < end && top < ranges.size(); ++top)
+      items.insert(items.end(), native->menuItems.begin() + static_cast<std::ptrdiff_t>(ranges[top].first),
+                   native->menuItems.begin() + static_cast<std::ptrdiff_t>(ranges[top].second));
+    items.push_back(Fl_Menu_Item{});
+  }
+  while (native->menuBars.size() < std::max<std::size_t>(1, starts.size())) {
+    if (native->menuBars.empty()) {
+      native->menuBars.push_back(native->menuBar);
+      continue;
+    }
+    native->window->begin();
+    Fl_Menu_Bar* bar = MakeMenuBar(0, 0, width, lineHeight);
+    native->window->end();
+    bar->textsize(native->menuBar->textsize());
+    bar->box(native->menuBar->box());
+    Remember(bar, window);
+    native->menuBars.push_back(bar);
+  }
+  for (std::size_t line = 0; line < native->menuBars.size(); ++line) {
+    Fl_Menu_Bar* bar = native->menuBars[line];
+    if (line < starts.size()) {
+      bar->menu(native->menuLines[line].data());
+      bar->resize(0, static_cast<int>(line) * lineHeight, width, lineHeight);
+      bar->show();
+    } else {
+      bar->menu(nullptr);
+      bar->hide();
+    }
+    bar->redraw();
+  }
+}
+
 void RebuildMenuBar(HWND window) {
   Native* native = NativeOf(window);
   Window* core = FindWindowObject(window);
@@ -139,15 +239,14 @@ void RebuildMenuBar(HWND window) {
     StaleMenuBars().insert(window);
     return;
   }
-  // The old items stay alive until the bar uses the new ones.
+  // The old items stay alive until the bars use the new ones.
   std::vector<Fl_Menu_Item> oldItems = std::move(native->menuItems);
   std::deque<std::string> oldLabels = std::move(native->menuLabels);
   native->menuItems.clear();
   native->menuLabels.clear();
   Append(*native, core->menu);
   native->menuItems.push_back(Fl_Menu_Item{});
-  native->menuBar->menu(native->menuItems.data());
-  native->menuBar->redraw();
+  ArrangeMenuBar(window, native->window != nullptr ? native->window->w() : 0);
 }
 
 }  // namespace platform::detail::fltk

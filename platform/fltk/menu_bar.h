@@ -1,7 +1,9 @@
 // The FLTK menu bar of a window, rebuilt from the core's menu when it changes.
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <vector>
 
 #include "platform/types.h"
 
@@ -16,6 +18,11 @@ Fl_Menu_Bar* MakeMenuBar(int x, int y, int width, int height);
 // A rebuild while a menu is open waits until it closes: the open menu shows
 // the items it was opened with.
 void RebuildMenuBar(HWND window);
+// The menu bar wraps as the platform's does: the index among the bar's items
+// where each line starts when the window's client is this wide.
+std::vector<std::size_t> MenuLineStarts(HWND window, int width);
+// Puts the items on their lines, one FLTK menu bar a line, for this width.
+void ArrangeMenuBar(HWND window, int width);
 // "Alt+F4", "Ctrl+O", "F1" as an FLTK shortcut; 0 when not understood.
 int ShortcutOfAcceleratorText(const std::string& text);
 

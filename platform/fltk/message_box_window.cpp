@@ -12,10 +12,10 @@
 #include <memory>
 #include <vector>
 
-#include "platform/core/message_queue.h"
-#include "platform/core/window_table.h"
+#include "platform/core/backend_seam.h"
 #include "platform/fltk/modal_windows.h"
 #include "platform/fltk/native.h"
+#include "platform/fltk/windows.h"
 
 namespace platform::detail::fltk {
 namespace {
@@ -105,7 +105,7 @@ int RunDesktopMessageBox(HWND owner, const std::string& text, const std::string&
   textWidth = std::max(textWidth + 8, 120);
   int iconSpace = iconText != nullptr ? kIcon + kMargin : 0;
   int buttonsWidth = static_cast<int>(buttons.size()) * (kButtonWidth + kMargin) - kMargin;
-  int width = std::max(kMargin + iconSpace + textWidth + kMargin, buttonsWidth + 2 * kMargin);
+  int width = std::max({kMargin + iconSpace + textWidth + kMargin, buttonsWidth + 2 * kMargin, TitleWidth(caption)});
   int bodyHeight = std::max(textHeight, iconText != nullptr ? kIcon : 0);
   int height = kMargin + bodyHeight + kMargin + kButtonHeight + kMargin;
 
@@ -138,12 +138,19 @@ int RunDesktopMessageBox(HWND owner, const std::string& text, const std::string&
   window->callback(BoxClosed, &state);
   window->set_non_modal();
   Native* native = NativeOf(TopLevelOf(owner));
-  if (native != nullptr && native->window != nullptr && native->window->shown())
-    window->position(native->window->x() + (native->window->w() - width) / 2,
-                     native->window->y() + (native->window->h() - height) / 2);
-  else
-    window->position((Fl::w() - width) / 2, (Fl::h() - height) / 2);
-  window->show();
+  int left = (Fl::w() - width) / 2, top = (Fl::h() - height) / 2;
+  if (native != nullptr && native->window != nullptr && native->window->shown()) {
+    left = native->window->x() + (native->window->w() - width) / 2;
+    top = native->window->y() + (native->window->h() - height) / 2;
+  }
+  // Over its owner, but whole on the screen.
+  window->position(std::clamp(left, 0, std::max(0, Fl::w() - width)),
+                   std::clamp(top, 0, std::max(0, Fl::h() - height)));
+  WindowMarks marks;
+  marks.dialog = true;
+  marks.owner = native != nullptr ? native->window : nullptr;
+  marks.closable = state.escape != 0;
+  ShowMarked(window.get(), marks);
   RunModalLoop(nullptr, state.done);
   if (!state.done) state.answer = state.escape != 0 ? state.escape : buttons.back().id;
   window->hide();

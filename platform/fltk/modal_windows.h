@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/core/ui.h"
+#include "platform/core/backend_seam.h"
 
 namespace platform::detail::fltk {
 
@@ -11,6 +11,9 @@ int RunDesktopMessageBox(HWND owner, const std::string& text, const std::string&
 FileDialogResult RunDesktopFileDialog(const FileDialogRequest& request);
 void ShowDesktopHelp(HWND owner, const std::string& path, const std::string& requested);
 void CloseDesktopHelp();
+// The directory a file chooser opens in, as an absolute path: the one asked
+// for, else the directory of the name given, else the current directory.
+std::string StartDirectory(const FileDialogRequest& request);
 // Patterns such as "*.BMP;*.DIB" as an FLTK filter pattern ("{*.BMP,*.DIB}").
 std::string FltkPattern(const std::string& patterns);
 

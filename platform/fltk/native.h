@@ -25,13 +25,15 @@ struct Native {
   Fl_Window* window = nullptr;  // a top-level window or dialog
   Fl_Widget* widget = nullptr;  // a control
   ClientView* view = nullptr;   // the client area of a top-level window that is not a dialog
-  Fl_Menu_Bar* menuBar = nullptr;
+  Fl_Menu_Bar* menuBar = nullptr;        // the menu bar's first line
+  std::vector<Fl_Menu_Bar*> menuBars;     // every line, the first included
+  std::vector<std::vector<Fl_Menu_Item>> menuLines;  // the items of each line
   std::vector<Fl_Menu_Item> menuItems;
   std::deque<std::string> menuLabels;
   std::vector<std::unique_ptr<Fl_RGB_Image>> icons;
   std::unique_ptr<Fl_RGB_Image> image;  // an icon control's picture
   std::string label;
-  unsigned long presented = ~0ul;
+  unsigned long listRevision = ~0ul;  // the list box rows the widget shows
   bool dialog = false;
   int syncing = 0;  // >0 while the backend itself moves the window
   // The size of the X window as the screen last reported it (or created it).

@@ -5,24 +5,25 @@
 
 #include <vector>
 
-#include "platform/core/controls.h"
-#include "platform/core/dropped_files.h"
-#include "platform/core/screen_input.h"
-#include "platform/core/window_geometry.h"
-#include "platform/core/window_surface.h"
-#include "platform/core/window_table.h"
+#include "platform/core/backend_seam.h"
 #include "platform/fltk/menu_bar.h"
 #include "platform/fltk/native.h"
 
 namespace platform::detail::fltk {
 namespace {
 
+// The conversion buffer of the bands presented while a picture is drawn.
+constexpr std::size_t kKeptBufferBytes = std::size_t{4} << 20;
+
 void WindowCallback(Fl_Widget* widget, void*) {
   HWND window = HandleOf(widget);
   Window* core = FindWindowObject(window);
   if (core == nullptr) return;
   // The close box: the platform's close command, for windows that have one.
-  if (Fl::event() == FL_CLOSE && (core->style & WS_SYSMENU) && (core->style & WS_DISABLED) == 0)
+  // A dialog's frame always has one, which acts as its Cancel (or its own
+  // WM_CLOSE), as the dialog manager has it.
+  bool closes = (core->style & WS_SYSMENU) || KindOf(*core) == ControlKind::Dialog;
+  if (Fl::event() == FL_CLOSE && closes && (core->style & WS_DISABLED) == 0)
     PostMessageA(window, WM_SYSCOMMAND, SC_CLOSE, 0);
 }
 
@@ -50,22 +51,30 @@ ClientView::ClientView(HWND window, int x, int y, int width, int height)
 }
 
 void ClientView::draw() {
-  int width = 0;
-  int height = 0;
-  std::vector<unsigned char> rgb;
+  // FLTK clips to what it wants drawn: the band a present marked, or all of
+  // the view after an expose or a resize. Only that much is converted.
+  int left = 0, top = 0, width = 0, height = 0;
+  fl_clip_box(x(), y(), w(), h(), left, top, width, height);
+  if (width <= 0 || height <= 0) return;
+  RECT wanted{left - x(), top - y(), left - x() + width, top - y() + height};
+  RECT area = wanted;
   fl_push_clip(x(), y(), w(), h());
-  if (ReadWindowRgb(window_, &width, &height, &rgb) && width > 0 && height > 0 &&
-      rgb.size() >= static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3) {
-    fl_draw_image(rgb.data(), x(), y(), width, height, 3);
-    // What the framebuffer does not cover (while the window is being sized).
-    fl_color(FL_WHITE);
-    if (width < w()) fl_rectf(x() + width, y(), w() - width, h());
-    if (height < h()) fl_rectf(x(), y() + height, width, h() - height);
-  } else {
-    fl_color(FL_WHITE);
-    fl_rectf(x(), y(), w(), h());
-  }
+  if (ReadWindowRgbArea(window_, &area, &rgb_))
+    fl_draw_image(rgb_.data(), x() + area.left, y() + area.top, area.right - area.left, area.bottom - area.top, 3);
+  else
+    area = RECT{wanted.left, wanted.top, wanted.left, wanted.top};
+  // What the framebuffer does not cover (while the window is being sized).
+  fl_color(FL_WHITE);
+  if (area.right < wanted.right) fl_rectf(x() + area.right, top, wanted.right - area.right, height);
+  if (area.bottom < wanted.bottom)
+    fl_rectf(x() + wanted.left, y() + area.bottom, area.right - wanted.left, wanted.bottom - area.bottom);
   fl_pop_clip();
+  // Large areas are drawn rarely; their buffer is not kept.
+  if (rgb_.capacity() > kKeptBufferBytes) std::vector<unsigned char>().swap(rgb_);
+}
+
+void ClientView::Present(const RECT& area) {
+  damage(FL_DAMAGE_USER1, x() + area.left, y() + area.top, area.right - area.left, area.bottom - area.top);
 }
 
 int ClientView::handle(int event) {
@@ -148,6 +157,7 @@ int TopWindow::handle(int event) {
 
 #include <FL/Fl_Menu_Bar.H>
 #include <FL/x.H>
+#include <X11/Xatom.h>
 
 namespace platform::detail::fltk {
 namespace {
@@ -213,7 +223,7 @@ void RequestScreenSize(HWND handle, Native& native, bool fltkAsked) {
 }
 
 void LayOut(Native& native, int width, int height, int menu) {
-  if (native.menuBar != nullptr) native.menuBar->resize(0, 0, width, menu);
+  if (native.menuBar != nullptr) ArrangeMenuBar(native.handle, width);
   if (native.view != nullptr) native.view->resize(0, menu, width, height - menu);
 }
 
@@ -345,39 +355,80 @@ void ShowTopWindow(HWND handle) {
       native->screenHeight = window->h();
     }
     bool made = !window->shown();
-    if (made || (!core->iconic && !window->visible())) window->show();
-    if (made) ApplyFrameHints(handle);
+    if (made) {
+      Native* owner = core->owner != nullptr ? NativeOf(TopLevelOf(core->owner)) : nullptr;
+      ShowMarked(window, MarksOf(*core, owner != nullptr ? owner->window : nullptr));
+    } else if (!core->iconic && !window->visible()) {
+      window->show();
+    }
     // A window the window manager minimised is iconic already; asking again would race with a restore.
     if (core->iconic && window->visible()) window->iconize();
   }
   --native->syncing;
 }
 
-void ApplyFrameHints(HWND handle) {
-  Window* core = FindWindowObject(handle);
-  Native* native = NativeOf(handle);
-  if (core == nullptr || native == nullptr || native->window == nullptr || !native->window->shown()) return;
+WindowMarks MarksOf(const Window& core, Fl_Window* owner) {
+  WindowMarks marks;
+  marks.dialog = KindOf(core) == ControlKind::Dialog;
+  marks.owner = owner;
+  marks.resizable = (core.style & WS_THICKFRAME) != 0;
+  marks.closable = (core.style & WS_SYSMENU) != 0 || marks.dialog;
+  marks.minimisable = (core.style & WS_SYSMENU) && (core.style & WS_MINIMIZEBOX) && !marks.dialog;
+  marks.maximisable = (core.style & WS_SYSMENU) && (core.style & WS_MAXIMIZEBOX) && !marks.dialog;
+  return marks;
+}
+
+void ApplyMarks(Fl_Window* window, const WindowMarks& marks) {
+  if (window == nullptr || !window->shown()) return;
   MotifHints hints{kHintFunctions | kHintDecorations, kFunctionMove, kDecorBorder | kDecorTitle, 0, 0};
-  if (core->style & WS_THICKFRAME) {
+  if (marks.resizable) {
     hints.functions |= kFunctionResize;
     hints.decorations |= kDecorResize;
   }
-  if (core->style & WS_SYSMENU) {
+  if (marks.closable) {
     hints.functions |= kFunctionClose;
     hints.decorations |= kDecorMenu;
-    if (core->style & WS_MINIMIZEBOX) {
-      hints.functions |= kFunctionMinimize;
-      hints.decorations |= kDecorMinimize;
-    }
-    if (core->style & WS_MAXIMIZEBOX) {
-      hints.functions |= kFunctionMaximize;
-      hints.decorations |= kDecorMaximize;
-    }
   }
-  Atom atom = XInternAtom(fl_display, "_MOTIF_WM_HINTS", False);
-  ::Window xid = fl_xid(native->window);
-  XChangeProperty(fl_display, xid, atom, atom, 32, PropModeReplace, reinterpret_cast<unsigned char*>(&hints), 5);
+  if (marks.minimisable) {
+    hints.functions |= kFunctionMinimize;
+    hints.decorations |= kDecorMinimize;
+  }
+  if (marks.maximisable) {
+    hints.functions |= kFunctionMaximize;
+    hints.decorations |= kDecorMaximize;
+  }
+  ::Window xid = fl_xid(window);
+  Atom motif = XInternAtom(fl_display, "_MOTIF_WM_HINTS", False);
+  XChangeProperty(fl_display, xid, motif, motif, 32, PropModeReplace, reinterpret_cast<unsigned char*>(&hints), 5);
+  Atom type = XInternAtom(fl_display, "_NET_WM_WINDOW_TYPE", False);
+  Atom kind = XInternAtom(fl_display, marks.dialog ? "_NET_WM_WINDOW_TYPE_DIALOG" : "_NET_WM_WINDOW_TYPE_NORMAL", False);
+  XChangeProperty(fl_display, xid, type, XA_ATOM, 32, PropModeReplace, reinterpret_cast<unsigned char*>(&kind), 1);
+  if (marks.owner != nullptr && marks.owner->shown()) XSetTransientForHint(fl_display, xid, fl_xid(marks.owner));
   XFlush(fl_display);
+}
+
+int TitleWidth(const std::string& caption) {
+  constexpr int kTitleSize = 13, kFrameButtons = 4, kButtonWidth = 20, kMargins = 24;
+  fl_font(FL_HELVETICA_BOLD, kTitleSize);
+  return static_cast<int>(fl_width(caption.c_str())) + kFrameButtons * kButtonWidth + kMargins;
+}
+
+void ShowMarked(Fl_Window* window, const WindowMarks& marks) {
+  // The window manager reads the marks when it takes the window on; holding
+  // the server from the map to the marks makes it see them then.
+  XGrabServer(fl_display);
+  window->show();
+  ApplyMarks(window, marks);
+  XUngrabServer(fl_display);
+  XFlush(fl_display);
+}
+
+void ApplyFrameHints(HWND handle) {
+  Window* core = FindWindowObject(handle);
+  Native* native = NativeOf(handle);
+  if (core == nullptr || native == nullptr || native->window == nullptr) return;
+  Native* owner = core->owner != nullptr ? NativeOf(TopLevelOf(core->owner)) : nullptr;
+  ApplyMarks(native->window, MarksOf(*core, owner != nullptr ? owner->window : nullptr));
 }
 
 void RaiseOnDesktop(HWND handle) {

@@ -6,6 +6,10 @@
 #include <FL/Fl_Double_Window.H>
 #include <FL/Fl_Widget.H>
 
+#include <string>
+#include <vector>
+
+#include "platform/core/backend_seam.h"
 #include "platform/types.h"
 
 namespace platform::detail::fltk {
@@ -17,9 +21,12 @@ class ClientView : public Fl_Widget {
   ClientView(HWND window, int x, int y, int width, int height);
   void draw() override;
   int handle(int event) override;
+  // Asks FLTK to draw this part of the framebuffer (client coordinates) again.
+  void Present(const RECT& damage);
 
  private:
   HWND window_;
+  std::vector<unsigned char> rgb_;
 };
 
 class TopWindow : public Fl_Double_Window {
@@ -48,6 +55,25 @@ void ForgetTopWindow(HWND window);
 // without the menu bar, or the frame, the menu bar and the placement back.
 void SetTopWindowFullScreen(HWND window);
 void ShowTopWindow(HWND window);
+// What the window manager is told of a window: its kind, its owner, and the
+// frame functions it offers.
+struct WindowMarks {
+  bool dialog = false;  // _NET_WM_WINDOW_TYPE_DIALOG, never minimised or maximised
+  Fl_Window* owner = nullptr;  // WM_TRANSIENT_FOR
+  bool resizable = false;
+  bool closable = true;
+  bool minimisable = false;
+  bool maximisable = false;
+};
+WindowMarks MarksOf(const Window& core, Fl_Window* owner);
+void ApplyMarks(Fl_Window* window, const WindowMarks& marks);
+// The narrowest window whose title bar shows this caption whole in the
+// window manager's title font (bold, a little larger than the dialogs'
+// text), with room for its buttons at the sides.
+int TitleWidth(const std::string& caption);
+// Shows a window for the first time so that the window manager takes it on
+// with its marks.
+void ShowMarked(Fl_Window* window, const WindowMarks& marks);
 // Applies the frame the window's styles ask for (no close box without
 // WS_SYSMENU, no sizing without WS_THICKFRAME, no minimise or maximise
 // without their boxes) to a shown window. FLTK replaces these hints whenever

@@ -66,11 +66,12 @@ BOOL Fill(const DeviceContext& dc, const DrawTarget& target, const Rect& dest, D
   } else {
     value = colours.FromRgb(rop == WHITENESS ? 0xFFFFFF : 0);
   }
-  FillPixels(target.surface, static_cast<int>(std::clamp<long long>(dest.left, -1, target.surface->width)),
-             static_cast<int>(std::clamp<long long>(dest.top, -1, target.surface->height)),
-             static_cast<int>(std::clamp<long long>(dest.left + dest.width, -1, target.surface->width)),
-             static_cast<int>(std::clamp<long long>(dest.top + dest.height, -1, target.surface->height)), value);
-  NoteDrawn(target);
+  int left = static_cast<int>(std::clamp<long long>(dest.left, -1, target.surface->width));
+  int top = static_cast<int>(std::clamp<long long>(dest.top, -1, target.surface->height));
+  int right = static_cast<int>(std::clamp<long long>(dest.left + dest.width, -1, target.surface->width));
+  int bottom = static_cast<int>(std::clamp<long long>(dest.top + dest.height, -1, target.surface->height));
+  FillPixels(target.surface, left, top, right, bottom, value);
+  NoteDrawn(target, left, top, right, bottom);
   return TRUE;
 }
 
@@ -107,6 +108,6 @@ BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int xSour
     ColourTarget colours = ColoursOf(*to, target.surface->format);
     CopyConverting(*target.surface, rect, colours, *origin.surface, sx, sy);
   }
-  NoteDrawn(target);
+  NoteDrawn(target, rect.left, rect.top, rect.left + rect.width, rect.top + rect.height);
   return TRUE;
 }

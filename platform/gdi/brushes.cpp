@@ -46,6 +46,6 @@ int FillRect(HDC dc, const RECT* rect, HBRUSH brush) {
   if (target.surface == nullptr) return 0;
   ColourTarget colours = ColoursOf(*context, target.surface->format);
   FillPixels(target.surface, rect->left, rect->top, rect->right, rect->bottom, colours.FromColorref(colour));
-  NoteDrawn(target);
+  NoteDrawn(target, rect->left, rect->top, rect->right, rect->bottom);
   return 1;
 }

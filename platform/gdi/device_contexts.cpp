@@ -36,8 +36,8 @@ DrawTarget WindowDrawTarget(const DeviceContext& dc) {
   return {surface == nullptr ? nullptr : &surface->surface, dc.window};
 }
 
-void NoteDrawn(const DrawTarget& target) {
-  if (target.window != nullptr) NoteWindowDrawn(target.window);
+void NoteDrawn(const DrawTarget& target, long long left, long long top, long long right, long long bottom) {
+  if (target.window != nullptr) NoteWindowDrawn(target.window, left, top, right, bottom);
 }
 
 ColourTarget RememberColours(const DeviceContext& dc, PixelFormat format) {

@@ -28,7 +28,8 @@ inline DrawTarget DrawTargetOf(const DeviceContext& dc) {
   }
   return WindowDrawTarget(dc);
 }
-void NoteDrawn(const DrawTarget& target);
+// Marks what a drawing touched on a window (end exclusive; clipped later).
+void NoteDrawn(const DrawTarget& target, long long left, long long top, long long right, long long bottom);
 
 ColourTarget RememberColours(const DeviceContext& dc, PixelFormat format);
 

@@ -71,14 +71,18 @@ int SetDIBitsToDevice(HDC dc, int xDest, int yDest, DWORD width, DWORD height, i
   long long endColumn = std::min<long long>({static_cast<long long>(xSource) + w, dib.width,
                                               static_cast<long long>(xSource) + surface.width - xDest});
   int bytes = surface.PixelBytes();
+  long long firstRow = surface.height, endRow = 0;
   for (int s = std::max<long long>(scans.first, ySource); s < scans.end && s < ySource + h; ++s) {
     // The source rectangle's origin is its lower-left corner in a bottom-up DIB.
     long long row = dib.topDown ? yDest + (s - ySource) : yDest + (h - 1) - (s - ySource);
     if (row < 0 || row >= surface.height || firstColumn >= endColumn) continue;
+    firstRow = std::min(firstRow, row);
+    endRow = std::max(endRow, row + 1);
     std::uint8_t* out = surface.Row(static_cast<int>(row)) + static_cast<std::size_t>(xDest + firstColumn - xSource) * bytes;
     converter.Convert(ScanLineBits(dib, bits, firstLine, s), static_cast<int>(firstColumn),
                       static_cast<int>(endColumn - firstColumn), out);
   }
-  NoteDrawn(target);
+  long long shift = static_cast<long long>(xDest) - xSource;
+  NoteDrawn(target, firstColumn + shift, firstRow, endColumn + shift, endRow);
   return scans.Count();
 }

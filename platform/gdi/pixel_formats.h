@@ -68,8 +68,9 @@ inline DeviceValue LoadPixel(const std::uint8_t* at, PixelFormat format) {
   }
 }
 
-// The biggest side and byte size of a surface; larger requests fail.
-constexpr int kMaxSurfaceSide = 16384;
+// The biggest side of a surface (what a picture's 16-bit sizes can ask for)
+// and its biggest byte size; larger requests fail.
+constexpr int kMaxSurfaceSide = 32767;
 constexpr std::size_t kMaxSurfaceBytes = std::size_t{256} << 20;
 
 // Top-down rows of width pixels, no padding.

@@ -160,6 +160,6 @@ int StretchDIBits(HDC dc, int xDest, int yDest, int destWidth, int destHeight, i
     for (long long j = j0; j < j1; ++j, out += bytes)
       StorePixel(out, surface.format, colours.FromRgb(CombinedColour(dib, bits, converter, across, down, j, i, mode)));
   }
-  NoteDrawn(target);
+  NoteDrawn(target, across.destFirst + j0, down.destFirst + i0, across.destFirst + j1, down.destFirst + i1);
   return static_cast<int>(std::llabs(sourceHeight));
 }

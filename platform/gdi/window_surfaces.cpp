@@ -23,12 +23,35 @@ void FitSize(PixelFormat format, int* width, int* height) {
   if (rowBytes > 0 && rowBytes * *height > kMaxSurfaceBytes) *height = static_cast<int>(kMaxSurfaceBytes / rowBytes);
 }
 
+bool IsEmpty(const RECT& rect) { return rect.right <= rect.left || rect.bottom <= rect.top; }
+
+void AddDamage(WindowSurface& entry, long long left, long long top, long long right, long long bottom) {
+  left = std::max<long long>(left, 0);
+  top = std::max<long long>(top, 0);
+  right = std::min<long long>(right, entry.surface.width);
+  bottom = std::min<long long>(bottom, entry.surface.height);
+  if (right <= left || bottom <= top) return;
+  RECT added{static_cast<LONG>(left), static_cast<LONG>(top), static_cast<LONG>(right), static_cast<LONG>(bottom)};
+  RECT& damage = entry.damage;
+  if (IsEmpty(damage)) {
+    damage = added;
+    return;
+  }
+  damage = RECT{std::min(damage.left, added.left), std::min(damage.top, added.top), std::max(damage.right, added.right),
+                std::max(damage.bottom, added.bottom)};
+}
+
+void DamageAll(WindowSurface& entry) { AddDamage(entry, 0, 0, entry.surface.width, entry.surface.height); }
+
 WindowSurface& MakeWindowSurface(HWND window, int width, int height) {
   WindowSurface& entry = surfaces[window];
   PixelFormat format = CurrentDisplayFormat();
   FitSize(format, &width, &height);
   if (!MakeSurface(&entry.surface, format, width, height)) MakeSurface(&entry.surface, format, 0, 0);
   entry.stamp = ++lastStamp;
+  entry.damage = RECT{};
+  DamageAll(entry);
+  entry.paletteShown = SystemPaletteStamp();
   return entry;
 }
 
@@ -47,8 +70,11 @@ WindowSurface* EnsureWindowSurface(HWND window) {
   return &MakeWindowSurface(window, width, height);
 }
 
-void NoteWindowDrawn(HWND window) {
-  if (WindowSurface* surface = FindWindowSurface(window)) surface->stamp = ++lastStamp;
+void NoteWindowDrawn(HWND window, long long left, long long top, long long right, long long bottom) {
+  WindowSurface* surface = FindWindowSurface(window);
+  if (surface == nullptr) return;
+  surface->stamp = ++lastStamp;
+  AddDamage(*surface, left, top, right, bottom);
 }
 
 void ResetWindowSurfaces() { surfaces.clear(); }
@@ -77,6 +103,8 @@ void ResizeWindowSurface(HWND window, int width, int height) {
   if (width == entry->surface.width && height == entry->surface.height) return;
   if (!ResizeSurface(&entry->surface, width, height)) return;  // keeps the old pixels
   entry->stamp = ++lastStamp;
+  entry->damage = RECT{};
+  DamageAll(*entry);
 }
 
 void DestroyWindowSurface(HWND window) {
@@ -98,6 +126,38 @@ bool ReadWindowRgb(HWND window, int* width, int* height, std::vector<unsigned ch
   const std::uint32_t* table = SystemPackedTable();
   for (int y = 0; y < s.height; ++y)
     RowToRgb(s.Row(y), s.format, s.width, table, rgb->data() + static_cast<std::size_t>(y) * s.width * 3);
+  return true;
+}
+
+bool TakeWindowDamage(HWND window, RECT* damage) {
+  WindowSurface* entry = FindWindowSurface(window);
+  if (entry == nullptr) return false;
+  if (unsigned long palette = SystemPaletteStamp(); palette != entry->paletteShown) {
+    entry->paletteShown = palette;
+    if (IsIndexFormat(entry->surface.format)) DamageAll(*entry);
+  }
+  if (IsEmpty(entry->damage)) return false;
+  *damage = entry->damage;
+  entry->damage = RECT{};
+  return true;
+}
+
+bool ReadWindowRgbArea(HWND window, RECT* area, std::vector<unsigned char>* rgb) {
+  WindowSurface* entry = EnsureWindowSurface(window);
+  if (entry == nullptr) return false;
+  const Surface& s = entry->surface;
+  area->left = std::max<LONG>(area->left, 0);
+  area->top = std::max<LONG>(area->top, 0);
+  area->right = std::min<LONG>(area->right, s.width);
+  area->bottom = std::min<LONG>(area->bottom, s.height);
+  if (IsEmpty(*area)) return false;
+  int width = area->right - area->left;
+  rgb->resize(static_cast<std::size_t>(width) * (area->bottom - area->top) * 3);
+  const std::uint32_t* table = SystemPackedTable();
+  std::size_t offset = static_cast<std::size_t>(area->left) * s.PixelBytes();
+  for (int y = area->top; y < area->bottom; ++y)
+    RowToRgb(s.Row(y) + offset, s.format, width, table,
+             rgb->data() + static_cast<std::size_t>(y - area->top) * width * 3);
   return true;
 }
 

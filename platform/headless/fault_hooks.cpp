@@ -1,5 +1,7 @@
-// Test hooks that make the kernel's allocations and settings writes fail.
+// Test hooks that make the kernel's allocations and settings writes fail,
+// and outputs use named temporaries.
 #include "platform/kernel/allocation_faults.h"
+#include "platform/kernel/temporary_cleanup.h"
 #include "platform/testing.h"
 
 namespace platform::testing {
@@ -22,5 +24,6 @@ void ResetAllocationCounts() { detail::ResetAllocationCounting(); }
 int LiveBlocks(AllocKind kind) { return detail::LiveBlocksCounted(KindOf(kind)); }
 void FailNextFree() { detail::PlanFreeFailure(); }
 void FailProfileWrites(int n) { detail::PlanProfileWriteFailures(n); }
+void RefuseUnnamedTemporaries(bool refuse) { detail::PlanNamedTemporaries(refuse); }
 
 }  // namespace platform::testing

@@ -9,6 +9,7 @@ void Reset() {
   StopFailingAllocations();
   ResetAllocationCounts();
   FailProfileWrites(0);
+  RefuseUnnamedTemporaries(false);
   platform::detail::ResetWindowCore();
   platform::detail::ResetHeadless();
   ClearMessageBoxes();

@@ -1,8 +1,9 @@
 // Private profile files: "[section]" headers and "key=value" lines. Reads
 // match section and key without regard to case; writes rewrite the whole file
-// through a temporary beside it, so other sections, keys and comments stay and
-// a failed write leaves the old file as it was.
+// through the platform's output file, so other sections, keys and comments
+// stay and a failed write leaves the old file as it was.
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,6 +20,7 @@
 #include "platform/kernel.h"
 #include "platform/kernel/ascii_case.h"
 #include "platform/kernel/allocation_faults.h"
+#include "platform/output_file.h"
 
 namespace {
 
@@ -34,14 +36,23 @@ std::string_view Trim(std::string_view text) {
   return text.substr(first, last - first + 1);
 }
 
+// Without HOME the settings still belong to the user, not to whatever
+// directory the program was started in.
+std::string HomeDirectory() {
+  const char* home = std::getenv("HOME");
+  if (home != nullptr && home[0] == '/') return home;
+  if (const passwd* entry = getpwuid(getuid()); entry != nullptr && entry->pw_dir != nullptr && entry->pw_dir[0] == '/')
+    return entry->pw_dir;
+  return home != nullptr && home[0] != '\0' ? home : ".";
+}
+
 std::string ConfigDirectory() {
   const char* xdg = std::getenv("XDG_CONFIG_HOME");
   std::string base;
   if (xdg != nullptr && xdg[0] == '/') {
     base = xdg;
   } else {
-    const char* home = std::getenv("HOME");
-    base = std::string(home != nullptr ? home : ".") + "/.config";
+    base = HomeDirectory() + "/.config";
   }
   return base + "/orvo";
 }
@@ -52,14 +63,26 @@ std::string ProfilePath(LPCSTR fileName) {
   return ConfigDirectory() + "/" + name;
 }
 
-std::vector<std::string> ReadLines(const std::string& path) {
-  std::vector<std::string> lines;
+// False when the file exists but cannot be read (a missing file has no
+// lines): writing it then would lose every setting it holds.
+bool ReadLines(const std::string& path, std::vector<std::string>* lines) {
+  lines->clear();
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return errno == ENOENT || errno == ENOTDIR;
+  close(fd);
   std::ifstream in(path);
+  if (!in.is_open()) return false;
   std::string line;
   while (std::getline(in, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
+    lines->push_back(line);
   }
+  return !in.bad();
+}
+
+std::vector<std::string> ReadLines(const std::string& path) {
+  std::vector<std::string> lines;
+  ReadLines(path, &lines);
   return lines;
 }
 
@@ -128,6 +151,8 @@ DWORD CopyNameList(const std::vector<std::string_view>& names, LPSTR out, DWORD 
   std::size_t used = 0;
   for (std::string_view name : names) {
     if (used + name.size() + 2 > outSize) {
+      // Names that filled the buffer to one byte short leave no room at all.
+      if (used > outSize - 2) used = outSize - 2;
       std::size_t room = outSize - 2 - used;
       if (room > 0) std::memcpy(out + used, name.data(), room);
       used += room;
@@ -151,25 +176,6 @@ bool MakeDirectories(const std::string& dir) {
   }
 }
 
-bool WriteAll(int fd, const std::string& text) {
-  std::size_t done = 0;
-  if (failingWrites > 0) {
-    --failingWrites;
-    // A write that dies half-way: part of the new text reaches the temporary.
-    [[maybe_unused]] ssize_t n = write(fd, text.data(), text.size() / 2);
-    return false;
-  }
-  while (done < text.size()) {
-    ssize_t n = write(fd, text.data() + done, text.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
 bool ReplaceFile(const std::string& path, const std::vector<std::string>& lines) {
   std::size_t slash = path.rfind('/');
   std::string dir = slash == std::string::npos ? "." : path.substr(0, slash);
@@ -177,18 +183,29 @@ bool ReplaceFile(const std::string& path, const std::vector<std::string>& lines)
   std::string text;
   for (const std::string& line : lines) text += line + "\n";
 
-  std::string temp = path + ".XXXXXX";
-  int fd = mkstemp(temp.data());
-  if (fd < 0) return false;
-  struct stat old {};
-  fchmod(fd, stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0600);
-  bool ok = WriteAll(fd, text) && fsync(fd) == 0;
-  ok = (close(fd) == 0) && ok;
-  if (!ok || rename(temp.c_str(), path.c_str()) != 0) {
-    unlink(temp.c_str());
+  platform::OutputFile file;
+  if (!file.Open(path.c_str(), 0600)) {
+    errno = file.Error();
     return false;
   }
-  return true;
+  if (failingWrites > 0) {
+    --failingWrites;
+    // A write that dies half-way: part of the new text reaches the temporary.
+    file.Write(text.data(), text.size() / 2);
+    file.Fail(EIO);
+  }
+  if (file.Write(text.data(), text.size()) && file.Commit()) return true;
+  errno = file.Error();
+  return false;
+}
+
+// A line break would end the line and start another one (a section of its
+// own), and so would a key line that reads as a section header; '=' in a key
+// and ']' in a section name would be read back as something else.
+bool StoresOnOneLine(LPCSTR section, LPCSTR key, LPCSTR value) {
+  auto holds = [](LPCSTR text, const char* bad) { return text != nullptr && std::strpbrk(text, bad) != nullptr; };
+  if (key != nullptr && Trim(key).starts_with('[')) return false;
+  return !holds(section, "\r\n]") && !holds(key, "\r\n=") && !holds(value, "\r\n");
 }
 
 void EditLines(std::vector<std::string>& lines, LPCSTR section, LPCSTR key, LPCSTR value) {
@@ -260,8 +277,16 @@ BOOL WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
+  if (!StoresOnOneLine(section, key, value)) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
   std::string path = ProfilePath(fileName);
-  std::vector<std::string> lines = ReadLines(path);
+  std::vector<std::string> lines;
+  if (!ReadLines(path, &lines)) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    return FALSE;
+  }
   EditLines(lines, section, key, value);
   if (!ReplaceFile(path, lines)) {
     SetLastError(ERROR_WRITE_FAULT);

@@ -74,12 +74,20 @@ TEST_F(ConvertFileTest, SameFileIsRefusedBeforeTheOutputIsOpened) {
   }
 }
 
-TEST_F(ConvertFileTest, NoEntitiesLeavesEmptyOutput) {
-  const std::string out = dir_.Write("out.zsc", "old text");
-  EXPECT_EQ(Run(dir_.Write("in.dxf", DxfBuilder().Section("HEADER").EndSection().Eof().Text()), out), -1);
+// A drawing that gives nothing keeps the script the person had; a new output
+// is made empty.
+TEST_F(ConvertFileTest, NoEntitiesKeepsAnExistingOutput) {
+  const std::string in = dir_.Write("in.dxf", DxfBuilder().Section("HEADER").EndSection().Eof().Text());
+  const std::string old = dir_.Write("old.zsc", "old text");
+  EXPECT_EQ(Run(in, old), -1);
   EXPECT_EQ(LastStatus(), "No ENTITIES section found");
-  EXPECT_TRUE(std::filesystem::exists(out));
-  EXPECT_EQ(TempDir::Read(out), "");
+  EXPECT_EQ(TempDir::Read(old), "old text");
+  const std::string fresh = dir_.File("new.zsc");
+  EXPECT_EQ(Run(in, fresh), -1);
+  EXPECT_TRUE(std::filesystem::exists(fresh));
+  EXPECT_EQ(TempDir::Read(fresh), "");
+  EXPECT_EQ(LastFailure().path, in);
+  EXPECT_EQ(LastFailure().reason, "No ENTITIES section found");
 }
 
 TEST_F(ConvertFileTest, ReplacedOutputKeepsModeAndLinks) {

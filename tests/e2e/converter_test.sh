@@ -4,6 +4,11 @@
 #   three_arguments  tessary SOURCE OUTPUT 0.1 converts and closes by itself
 #   two_arguments    the dialog waits; a click on Convert converts with 0.05
 #   cancel           a click on Cancel stops a large conversion
+#   terminal         three arguments typed in a terminal: the result and any
+#                    error are told there too, and the exit status is the
+#                    conversion's
+#   four_arguments   the dialog opens with the first three filled in and
+#                    waits for Convert
 # Exits 77 (skipped) when tessary has no desktop backend. Waits poll with
 # timeouts; nothing sleeps long.
 set -u
@@ -109,6 +114,35 @@ cancel)
   [ "$written" -gt 0 ] && [ "$written" -lt $lines ] || fail "$written of $lines lines written: Cancel did not stop the conversion"
   [ "$(tail -n 1 "$output")" = "DROP" ] || fail "the last primitive written is not whole"
   echo "cancelled after $written of $lines lines"
+  ;;
+terminal)
+  write_drawing "$source"
+  script -qec "$tessary $source $output 0.1" /dev/null >"$work/terminal.log" 2>&1 || fail "exit status $? after converting"
+  tr -d '\r' <"$work/terminal.log" | grep -qx '3 primitives converted' ||
+    fail "the terminal was not told the result: $(cat "$work/terminal.log")"
+  [ -s "$output" ] || fail "nothing was converted"
+  script -qec "$tessary $work/missing.dxf $work/other.zsc 0.1" /dev/null >"$work/terminal.log" 2>&1
+  status=$?
+  [ $status -eq 1 ] || fail "exit status $status, not 1, for a missing source"
+  tr -d '\r' <"$work/terminal.log" | grep -qx "tessary: $work/missing.dxf: No such file or directory" ||
+    fail "the terminal was not told the error: $(cat "$work/terminal.log")"
+  # Without a terminal nothing is printed, as before.
+  start "$source" "$output" 0.1
+  finish || fail "exit status $? without a terminal"
+  [ -s "$log" ] && fail "printed without a terminal: $(cat "$log")"
+  ;;
+four_arguments)
+  write_drawing "$source"
+  "$tessary" --batch "$source" "$work/expected.zsc" 0.1 >/dev/null || fail "the batch run failed"
+  start "$source" "$output" 0.1 extra
+  wait_for_dialog
+  sleep 0.3
+  [ -e "$output" ] && fail "the conversion started by itself"
+  click_convert
+  patience=20 eventually cmp -s "$output" "$work/expected.zsc" ||
+    fail "Convert did not use the three arguments: $(diff "$output" "$work/expected.zsc" 2>&1 | head)"
+  click_exit
+  finish || fail "exit status $? after Exit"
   ;;
 *) fail "unknown case" ;;
 esac

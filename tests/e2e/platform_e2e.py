@@ -252,8 +252,8 @@ def check_message_box_of_vistrel(program_path, vistrel):
 
 
 def check_drop_during_modal(program_path, source):
-    """Files dropped on the window while a message box is open over it: the drag source is answered at once,
-    and the window gets them when the box is closed; a drop with no box comes at once."""
+    """Files dropped on the window while a message box is open over it, before any other drop: the drag source
+    is answered at once, and the window gets them when the box is closed; a drop with no box comes at once."""
     program = Program(program_path)
     work = tempfile.mkdtemp(prefix="platform-e2e-drop-")
     try:
@@ -268,9 +268,6 @@ def check_drop_during_modal(program_path, source):
                                     capture_output=True, text=True, timeout=30)
             return result.returncode, result.stdout.split(), time.monotonic() - started, paths
 
-        code, said, seconds, paths = drag("first.bmp")
-        if code != 0 or not eventually(lambda: program.said("drop " + paths[0])):
-            raise Failure("a plain drop did not arrive: source said %r, program %r" % (said, program.lines()))
         focus(window)
         mark = len(program.lines())
         run("xdotool", "key", "m")
@@ -288,6 +285,9 @@ def check_drop_during_modal(program_path, source):
         expected = ["drop " + path for path in paths]
         if not eventually(lambda: [line for line in program.lines()[mark:] if line.startswith("drop ")] == expected):
             raise Failure("the kept drop did not arrive after the box: %r" % program.lines()[mark:])
+        code, said, seconds, paths = drag("first.bmp")
+        if code != 0 or not eventually(lambda: program.said("drop " + paths[0])):
+            raise Failure("a plain drop did not arrive: source said %r, program %r" % (said, program.lines()))
     finally:
         program.close()
 

@@ -253,10 +253,15 @@ def information_window(session, main):
     return Screenshot(window)
 
 
+DIALOG_BASE_X = 6  # pixels per four horizontal dialog units
+
+
 def split_columns(shot):
-    """The labels on the left, the values on the right (x 50 of 95 dialog units)."""
-    middle = shot.width * 48 // 95
-    return shot.region(0, 0, middle, shot.height), shot.region(middle, 0, shot.width, shot.height)
+    """The labels on the left, the values on the right (x 50 of 95 dialog units); the dialog may be wider
+    than its template, for its title."""
+    middle = (48 * DIALOG_BASE_X + 2) // 4
+    right = min(shot.width, (95 * DIALOG_BASE_X + 2) // 4)
+    return shot.region(0, 0, middle, shot.height), shot.region(middle, 0, right, shot.height)
 
 
 def check_information(session):
@@ -332,7 +337,11 @@ def check_space_stops_drawing(session):
     window = main_window(session, small)
     menu = client_of(window, 80)
     window = main_window(session, large)  # the title changes just before the drawing starts
-    keys(window, "space")
+    # The window no larger than the screen draws quickly: spaces every few
+    # milliseconds from now on make sure one comes during the drawing (one
+    # before it starts does nothing).
+    focus(window)
+    subprocess.run(["xdotool", "key", "--repeat", "40", "--delay", "10", "space"], check=False)
     time.sleep(2)
     left, top, _, _ = geometry(window)
     top += menu
@@ -440,6 +449,24 @@ def check_failed_start_status(session):
             raise Failure("%s: the program did not end" % " ".join(arguments))
         if program.returncode == 0:
             raise Failure("%s: the failed start ended with status 0" % " ".join(arguments))
+
+
+def check_failed_start_box_waits(session):
+    """Before the main window exists, the message box of a failed start stays until it is answered; the
+    program then ends with a status that is not 0."""
+    for arguments in (["-x"], [session.path("missing.bmp")]):
+        program = session.start(*arguments)
+        boxes = eventually(lambda: windows_named("Vistrel"), 5)
+        if not boxes:
+            raise Failure("%s: no message box" % " ".join(arguments))
+        time.sleep(1.5)
+        if program.poll() is not None or not windows_named("Vistrel"):
+            raise Failure("%s: the box went away unanswered" % " ".join(arguments))
+        keys(boxes[0], "Return")
+        if not eventually(lambda: program.poll() is not None, 5):
+            raise Failure("%s: the program did not end after the answer" % " ".join(arguments))
+        if program.returncode == 0:
+            raise Failure("%s: status 0 after a failed start" % " ".join(arguments))
 
 
 def check_keys(session):
@@ -571,6 +598,7 @@ CHECKS = {
     "larger_than_the_screen": check_larger_than_the_screen,
     "full_screen": check_full_screen,
     "second_start": check_second_start,
+    "failed_start_box_waits": check_failed_start_box_waits,
     "simultaneous_starts": check_simultaneous_starts,
 }
 

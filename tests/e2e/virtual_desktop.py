@@ -19,7 +19,8 @@ import sys
 import tempfile
 import time
 
-SCREEN = "1280x1024x24"
+# VIRTUAL_SCREEN=WIDTHxHEIGHTxDEPTH gives a benchmark a larger desktop.
+SCREEN = os.environ.get("VIRTUAL_SCREEN", "1280x1024x24")
 ATTEMPTS = 3
 DISPLAY_PATIENCE = 30.0
 WINDOW_MANAGER_PATIENCE = 60.0

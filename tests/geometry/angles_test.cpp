@@ -20,6 +20,22 @@ TEST(Angles, AngleInFrameQuadrants) {
   EXPECT_DOUBLE_EQ(AngleInFrame({1, -1, 0}, u, w), kFullTurn - std::numbers::pi / 4);
 }
 
+// The full turn is the rounded 6.283185308, not 2 pi: angles below the u axis
+// come out 8.2e-10 larger than with the exact value, which written scripts
+// show. Literal values here, so that a change of the constant is seen.
+TEST(Angles, FullTurnIsTheRoundedConstant) {
+  const Vec3 u = {1, 0, 0}, w = {0, 1, 0};
+  const Vec3 below[] = {{0, -1, 0}, {1, -1, 0}, {-1, -0.25, 0}};
+  for (const Vec3& v : below) {
+    Vec3 t = v;
+    VecNormalize(t);
+    const double fromU = std::acos(t.x);
+    const double angle = AngleInFrame(v, u, w);
+    EXPECT_DOUBLE_EQ(angle, 6.283185308 - fromU);
+    EXPECT_GT(angle - (2 * std::numbers::pi - fromU), 8e-10);
+  }
+}
+
 TEST(Angles, AngleInFrameClampsRoundedDotProducts) {
   // Normalising this vector leaves a dot product a little above 1 with a u
   // that is itself a rounded unit vector.

@@ -2,6 +2,10 @@
 // accelerator texts and labels.
 #include <FL/Enumerations.H>
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
 
 #include "platform/fltk/menu_bar.h"
 #include "platform/fltk/modal_windows.h"
@@ -21,6 +25,41 @@ TEST(DesktopTextTest, FilterPatternsBecomeFltkPatterns) {
                {"*.bmp; *.tga;", "{*.bmp,*.tga}"},
                {"", "*"}};
   for (const Case& c : cases) EXPECT_EQ(FltkPattern(c.patterns), c.fltk) << c.patterns;
+}
+
+// The chooser never opens on its own idea of a start (a recent-files view):
+// the directory asked for, else the one of the name given, else the current one.
+TEST(DesktopTextTest, FileChoosersStartInTheDirectoryAskedFor) {
+  namespace fs = std::filesystem;
+  fs::path root = fs::temp_directory_path() / ("orvo-start-" + std::to_string(::getpid()));
+  fs::create_directories(root / "images" / "sub");
+  fs::create_directories(root / "here");
+  fs::path before = fs::current_path();
+  fs::current_path(root / "here");
+  const std::string images = (root / "images").string(), here = (root / "here").string();
+  struct Case {
+    std::string initialDir;
+    std::string initialName;
+    std::string expected;
+  } cases[] = {
+      {"", "", here},
+      {images, "", images},
+      {images, images + "/sub/x.bmp", images},
+      {"", images + "/sub/x.bmp", images + "/sub"},
+      {"", "x.bmp", here},
+      {"../images", "", images},
+      {images + "/../here/", "", here + "/"},
+      {(root / "missing").string(), "", here},
+      {"", (root / "missing/x.bmp").string(), here},
+  };
+  for (const Case& c : cases) {
+    platform::detail::FileDialogRequest request;
+    request.initialDir = c.initialDir;
+    request.initialName = c.initialName;
+    EXPECT_EQ(StartDirectory(request), c.expected) << c.initialDir << " | " << c.initialName;
+  }
+  fs::current_path(before);
+  fs::remove_all(root);
 }
 
 TEST(DesktopTextTest, AcceleratorTextsBecomeShortcuts) {

@@ -94,5 +94,17 @@ TEST_F(MessageBoxTest, IdleActionsRunWhileTheBoxIsOpen) {
   }
 }
 
+TEST_F(MessageBoxTest, ABoxWithNoWindowAtAllWaitsForItsAnswerAndEndsNothing) {
+  // The start-up error of a program before its first window.
+  pt::AnswerMessageBoxAfter(IDOK, 2000);
+  EXPECT_EQ(MessageBoxA(nullptr, "Invalid option", "Vistrel", MB_OK | MB_ICONERROR), IDOK);
+  EXPECT_EQ(pt::Now(), 2000u) << "it stayed until it was answered";
+  MSG msg;
+  EXPECT_FALSE(PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE)) << "no quit left behind";
+  // The program goes on and makes its window.
+  HWND window = MakeWindow(WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+  EXPECT_TRUE(IsWindow(window));
+}
+
 }  // namespace
 }  // namespace core_test

@@ -4,11 +4,10 @@
 // seconds), vanishes at once without cleaning up ("vanish"), or receives
 // WM_COPYDATA ("copy": answers with a checksum of the bytes, plus one when
 // the sender's handle is a window; data 99 ends it; "copy-slow": answers
-// after eight seconds). "instance" and "instance-unlocked" start as a single-
-// instance program does: after a byte on standard input, FindWindowA, and a
-// window of its own only when none was found, under the named mutex TITLE
-// (or without it); it says "created" or "found" and keeps its window until
-// standard input closes.
+// after eight seconds). "instance" starts as a single-instance program
+// does: after a byte on standard input, FindWindowA, and a window of its own
+// only when none was found, under the named mutex TITLE; it says "created"
+// or "found" and keeps its window until standard input closes.
 #include <unistd.h>
 
 #include "platform/kernel.h"
@@ -39,20 +38,18 @@ LRESULT CALLBACK_Receive(HWND window, UINT message, WPARAM wParam, LPARAM lParam
 }  // namespace
 
 // The single-instance start: one registration whatever runs at the same instant.
-int StartOnce(bool locked, const char* mutexName) {
+int StartOnce(const char* mutexName) {
   char go = 0;
   if (read(STDIN_FILENO, &go, 1) != 1) return 2;
-  HANDLE mutex = locked ? CreateMutexA(nullptr, FALSE, mutexName) : nullptr;
-  if (locked && (mutex == nullptr || WaitForSingleObject(mutex, 10000) != WAIT_OBJECT_0)) return 2;
+  HANDLE mutex = CreateMutexA(nullptr, FALSE, mutexName);
+  if (mutex == nullptr || WaitForSingleObject(mutex, 10000) != WAIT_OBJECT_0) return 2;
   HWND found = FindWindowA("OrvoHelperClass", nullptr);
   HWND window = nullptr;
   if (found == nullptr)
     window = CreateWindowExA(0, "OrvoHelperClass", "Instance", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr,
                              nullptr, nullptr);
-  if (locked) {
-    ReleaseMutex(mutex);
-    CloseHandle(mutex);
-  }
+  ReleaseMutex(mutex);
+  CloseHandle(mutex);
   std::printf("%s\n", found != nullptr ? "found" : window != nullptr ? "created" : "failed");
   std::fflush(stdout);
   while (read(STDIN_FILENO, &go, 1) > 0) {
@@ -63,7 +60,7 @@ int StartOnce(bool locked, const char* mutexName) {
 
 int main(int argc, char** argv) {
   if (argc != 4) {
-    std::fprintf(stderr, "usage: core_window_helper REGISTRY wait-raise|vanish|copy|copy-slow TITLE\n");
+    std::fprintf(stderr, "usage: core_window_helper REGISTRY wait-raise|vanish|copy|copy-slow|instance TITLE\n");
     return 2;
   }
   platform::testing::UseWindowRegistry(argv[1]);
@@ -73,7 +70,7 @@ int main(int argc, char** argv) {
   windowClass.lpfnWndProc = copying ? CALLBACK_Receive : DefWindowProcA;
   windowClass.lpszClassName = "OrvoHelperClass";
   if (RegisterClassA(&windowClass) == 0) return 2;
-  if (std::strncmp(argv[2], "instance", 8) == 0) return StartOnce(std::strcmp(argv[2], "instance") == 0, argv[3]);
+  if (std::strcmp(argv[2], "instance") == 0) return StartOnce(argv[3]);
   HWND window = CreateWindowExA(0, "OrvoHelperClass", argv[3], WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, 0, 200, 100,
                                 nullptr, nullptr, nullptr, nullptr);
   if (window == nullptr) return 2;

@@ -1,3 +1,6 @@
+#include <string>
+
+#include "platform/kernel.h"
 #include "tests/platform/gdi_test_support.h"
 
 namespace {
@@ -87,6 +90,28 @@ TEST_F(GdiObjectsTest, BitmapSizesOutsideTheLimitsFail) {
   EXPECT_EQ(CreateCompatibleBitmap(dc, -1, 4), nullptr);
   EXPECT_EQ(CreateCompatibleBitmap(dc, 100000, 100000), nullptr);
   EXPECT_EQ(CreateCompatibleBitmap(nullptr, 4, 4), nullptr);
+  // A side up to 32767 pixels, as long as the bitmap stays within 256 MiB.
+  struct Case {
+    int width, height;
+    bool made;
+  };
+  for (Case c : {Case{20000, 4, true}, Case{32767, 2, true}, Case{2, 32767, true}, Case{32768, 1, false},
+                 Case{1, 32768, false}, Case{32767, 8200, false}}) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+    SetLastError(0);
+    HBITMAP bitmap = CreateCompatibleBitmap(dc, c.width, c.height);
+    EXPECT_EQ(bitmap != nullptr, c.made);
+    if (!c.made) {
+      EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NOT_ENOUGH_MEMORY));
+    }
+    if (bitmap != nullptr) {
+      BITMAP info{};
+      ASSERT_TRUE(GetObjectA(bitmap, sizeof info, &info));
+      EXPECT_EQ(info.bmWidth, c.width);
+      EXPECT_EQ(info.bmHeight, c.height);
+      DeleteObject(bitmap);
+    }
+  }
   HBITMAP empty = CreateCompatibleBitmap(dc, 0, 0);  // one pixel, as on the platform
   BITMAP info{};
   ASSERT_TRUE(GetObjectA(empty, sizeof info, &info));

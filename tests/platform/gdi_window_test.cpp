@@ -192,6 +192,122 @@ TEST_F(WindowGdiTest, BlitsBetweenMemoryAndWindowAreClipped) {
   }
 }
 
+// What each drawing touched is what the screen is asked to present again,
+// clipped to the window; a band drawn into a large window is that band only.
+TEST_F(WindowGdiTest, EachDrawingMarksWhatItTouched) {
+  struct Case {
+    const char* name;
+    void (*draw)(HDC dc, HDC memory);
+    RECT damage;  // empty: nothing
+  };
+  static const Case cases[] = {
+      {"FillRect", [](HDC dc, HDC) {
+         RECT area{3, 4, 9, 6};
+         FillRect(dc, &area, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+       }, {3, 4, 9, 6}},
+      {"FillRect across the edge", [](HDC dc, HDC) {
+         RECT area{-5, 18, 50, 40};
+         FillRect(dc, &area, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+       }, {0, 18, 32, 20}},
+      {"FillRect outside", [](HDC dc, HDC) {
+         RECT area{40, 0, 50, 5};
+         FillRect(dc, &area, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+       }, {}},
+      {"PatBlt fill", [](HDC dc, HDC) { BitBlt(dc, 1, 2, 3, 4, nullptr, 0, 0, WHITENESS); }, {1, 2, 4, 6}},
+      {"BitBlt clipped by its source", [](HDC dc, HDC memory) { BitBlt(dc, 10, 10, 8, 8, memory, 2, 0, SRCCOPY); },
+       {10, 10, 12, 14}},
+      {"SetDIBitsToDevice of two rows", [](HDC dc, HDC) {
+         std::vector<int> pixels(8, 1);
+         Dib dib = Dib::Indexed(4, 2, pixels, kPrimaries);
+         SetDIBitsToDevice(dc, 5, 7, 4, 2, 0, 0, 0, 2, dib.Bits(), dib.Info(), DIB_RGB_COLORS);
+       }, {5, 7, 9, 9}},
+      {"StretchDIBits doubled", [](HDC dc, HDC) {
+         std::vector<int> pixels(4, 1);
+         Dib dib = Dib::Indexed(2, 2, pixels, kPrimaries);
+         StretchDIBits(dc, 30, 1, 4, 4, 0, 0, 2, 2, dib.Bits(), dib.Info(), DIB_RGB_COLORS, SRCCOPY);
+       }, {30, 1, 32, 5}},
+  };
+  for (DisplayKind kind : kAllKinds) {
+    UseKind(kind);
+    HWND window = MakeWindow("GdiOwnDc", 32, 20);
+    HDC dc = GetDC(window);
+    HBITMAP bitmap;
+    HDC memory = MemoryCanvas(4, 4, &bitmap);
+    RECT damage{};
+    EXPECT_TRUE(platform::detail::TakeWindowDamage(window, &damage)) << "a new window is shown whole";
+    EXPECT_EQ(damage.right, 32);
+    EXPECT_EQ(damage.bottom, 20);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(platform::DisplayKindName(kind)) + ": " + c.name);
+      platform::detail::TakeWindowDamage(window, &damage);
+      c.draw(dc, memory);
+      bool empty = c.damage.right <= c.damage.left;
+      damage = RECT{};
+      ASSERT_EQ(platform::detail::TakeWindowDamage(window, &damage), !empty);
+      if (empty) continue;
+      EXPECT_EQ(damage.left, c.damage.left);
+      EXPECT_EQ(damage.top, c.damage.top);
+      EXPECT_EQ(damage.right, c.damage.right);
+      EXPECT_EQ(damage.bottom, c.damage.bottom);
+      EXPECT_FALSE(platform::detail::TakeWindowDamage(window, &damage)) << "taken once";
+    }
+    // Two drawings between presents: the rectangle around both.
+    RECT top{2, 1, 4, 2}, bottom{6, 15, 7, 17};
+    FillRect(dc, &top, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    FillRect(dc, &bottom, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    ASSERT_TRUE(platform::detail::TakeWindowDamage(window, &damage));
+    EXPECT_EQ((std::vector<LONG>{damage.left, damage.top, damage.right, damage.bottom}),
+              (std::vector<LONG>{2, 1, 7, 17}));
+    // A new size is shown whole.
+    SetWindowPos(window, nullptr, 0, 0, 40, 10, SWP_NOMOVE | SWP_NOZORDER);
+    ASSERT_TRUE(platform::detail::TakeWindowDamage(window, &damage));
+    EXPECT_EQ((std::vector<LONG>{damage.left, damage.top, damage.right, damage.bottom}),
+              (std::vector<LONG>{0, 0, 40, 10}));
+    ReleaseDC(window, dc);
+    DeleteDC(memory);
+    DeleteObject(bitmap);
+    DestroyWindow(window);
+  }
+}
+
+// A realisation that changes the system palette recolours every pixel of a
+// palette display, drawn or not; on other displays it changes nothing shown.
+TEST_F(WindowGdiTest, APaletteChangeMarksTheWholeWindowOnPaletteDisplays) {
+  for (DisplayKind kind : kAllKinds) {
+    SCOPED_TRACE(platform::DisplayKindName(kind));
+    UseKind(kind);
+    UseNoStatic();
+    HWND window = MakeWindow("GdiOwnDc", 6, 5);
+    SetActiveWindow(window);
+    HDC dc = GetDC(window);
+    RECT damage{};
+    platform::detail::TakeWindowDamage(window, &damage);
+    HPALETTE palette = MakePalette({Entry({10, 20, 30}), Entry({200, 100, 50})});
+    SelectPalette(dc, palette, FALSE);
+    RealizePalette(dc);
+    damage = RECT{};
+    EXPECT_EQ(platform::detail::TakeWindowDamage(window, &damage), kind == DisplayKind::Palette256);
+    if (kind == DisplayKind::Palette256) {
+      EXPECT_EQ((std::vector<LONG>{damage.left, damage.top, damage.right, damage.bottom}),
+                (std::vector<LONG>{0, 0, 6, 5}));
+      // The picture read back for the band is the palette's colours.
+      DrawEntry(dc, 6, 5, 1);
+      platform::detail::TakeWindowDamage(window, &damage);
+      RECT area{-3, 2, 99, 4};
+      std::vector<unsigned char> rgb;
+      ASSERT_TRUE(platform::detail::ReadWindowRgbArea(window, &area, &rgb));
+      EXPECT_EQ((std::vector<LONG>{area.left, area.top, area.right, area.bottom}), (std::vector<LONG>{0, 2, 6, 4}));
+      ASSERT_EQ(rgb.size(), 6u * 2 * 3);
+      EXPECT_EQ((std::vector<unsigned char>(rgb.begin(), rgb.begin() + 3)), (std::vector<unsigned char>{200, 100, 50}));
+      RECT outside{6, 0, 9, 5};
+      EXPECT_FALSE(platform::detail::ReadWindowRgbArea(window, &outside, &rgb));
+    }
+    SelectPalette(dc, static_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE)), FALSE);
+    ReleaseDC(window, dc);
+    DeleteObject(palette);
+  }
+}
+
 TEST_F(WindowGdiTest, ResizingKeepsTheOverlappingPixels) {
   HWND window = MakeWindow("GdiCommonDc", 4, 4);
   HDC dc = GetDC(window);

@@ -192,4 +192,56 @@ TEST_F(RenderCommand, BadCommandLinesAndFiles) {
   EXPECT_FALSE(fs::exists(dir_ / "x.png"));
 }
 
+// A picture whose bitmap the platform cannot make is never rendered blank:
+// either the picture's pixels come out, or the message and a failure.
+TEST_F(RenderCommand, APictureTooLargeForABitmapIsReportedNotDrawnBlank) {
+  struct Case {
+    int width, height;
+  };
+  for (Case c : {Case{20000, 4}, Case{4, 20000}}) {
+    SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
+    const fs::path in = dir_ / "huge.bmp";
+    const fs::path out = dir_ / "huge.png";
+    const fs::path err = dir_ / "huge.err";
+    fs::remove(out);
+    const int stride = (c.width * 3 + 3) / 4 * 4;
+    std::vector<std::uint8_t> row(static_cast<std::size_t>(stride));
+    for (int x = 0; x < c.width * 3; ++x) row[x] = static_cast<std::uint8_t>(x * 7 % 251);
+    std::FILE* f = std::fopen(in.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    auto put32 = [f](std::uint32_t v) {
+      for (int i = 0; i < 4; ++i) std::fputc((v >> (8 * i)) & 0xFF, f);
+    };
+    const std::uint32_t size = static_cast<std::uint32_t>(stride) * c.height;
+    std::fputs("BM", f);
+    put32(54 + size), put32(0), put32(54), put32(40), put32(c.width), put32(c.height);
+    std::fputc(1, f), std::fputc(0, f), std::fputc(24, f), std::fputc(0, f);
+    put32(0), put32(size), put32(2835), put32(2835), put32(0), put32(0);
+    for (int y = 0; y < c.height; ++y) std::fwrite(row.data(), 1, row.size(), f);
+    std::fclose(f);
+    const int result = std::system((Quoted(Vistrel()) + " --render " + Quoted(in) + " " + Quoted(out) + " 2>" +
+                                    Quoted(err)).c_str());
+    ASSERT_TRUE(WIFEXITED(result));
+    if (WEXITSTATUS(result) != 0) {
+      EXPECT_EQ(WEXITSTATUS(result), 1);
+      std::FILE* messages = std::fopen(err.c_str(), "r");
+      ASSERT_NE(messages, nullptr);
+      char text[200] = {};
+      std::fgets(text, sizeof text, messages);
+      std::fclose(messages);
+      EXPECT_STREQ(text, "vistrel: Cannot allocate bitmap\n");
+      EXPECT_FALSE(fs::exists(out));
+      continue;
+    }
+    Png png;
+    ASSERT_TRUE(ReadPng(out, &png));
+    ASSERT_EQ(png.width, c.width);
+    ASSERT_EQ(png.height, c.height);
+    for (int x : {0, 1, c.width / 2, c.width - 1}) {
+      const Rgb expected{row[3 * x + 2], row[3 * x + 1], row[3 * x]};
+      EXPECT_EQ(png.pixels[static_cast<std::size_t>(c.height - 1) * c.width + x], expected) << x;
+    }
+  }
+}
+
 }  // namespace

@@ -41,9 +41,9 @@ TEST_F(SettingsTest, StoredDirectoriesAreReadBackUnderTheirKeys) {
   ReadDirectorySetting(kImagesKey, value);
   EXPECT_STREQ(value, "");
   const char chosen[] = "/home/u/pics/a.bmp";
-  StoreDirectorySetting(kImagesKey, chosen, sizeof chosen);
+  StoreDirectorySetting(nullptr, kImagesKey, chosen, sizeof chosen);
   const char saved[] = "/home/u/lists/x.lst";
-  StoreDirectorySetting(kFileListsKey, saved, sizeof saved);
+  StoreDirectorySetting(nullptr, kFileListsKey, saved, sizeof saved);
   ReadDirectorySetting(kImagesKey, value);
   EXPECT_STREQ(value, "/home/u/pics");
   ReadDirectorySetting(kFileListsKey, value);

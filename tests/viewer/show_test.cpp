@@ -1,6 +1,15 @@
 // The slide show in virtual time: its orders, Stop and Continue, minimising,
 // the delay counted from the end of each drawing, and what a failed read or
 // a dropped file does to a running show.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
 #include "platform/testing.h"
 #include "tests/viewer/window_fixture.h"
 #include "viewer/alerts.h"
@@ -175,6 +184,20 @@ TEST_F(ShowTest, DroppedFilesJoinARunningShow) {
   EXPECT_THAT(BoxTexts(), IsEmpty());
 }
 
+TEST_F(ShowTest, ADroppedDirectoryAddsItsPicturesByName) {
+  StartWithThree(1, 1);
+  ASSERT_TRUE(Choose(CmdRun));
+  std::filesystem::create_directories(Path("dropped/deeper"));
+  std::string y = WritePicture("dropped/y.bmp", 4, 3);
+  std::string x = WritePicture("dropped/X.bmp", 4, 3);
+  WritePicture("dropped/deeper/z.bmp", 4, 3);
+  WriteFile("dropped/readme.txt", "not a list to read\n");
+  ASSERT_TRUE(platform::testing::DropFiles(State.MainWindow, {Path("dropped")}));
+  Settle();
+  EXPECT_THAT(ShowTitles(20, 1000), ElementsAre(a_, b_, c_, x, y));
+  EXPECT_THAT(BoxTexts(), IsEmpty());
+}
+
 TEST_F(ShowTest, DroppingStopsAtTheFirstNameThatFails) {
   ASSERT_NE(Start(), nullptr);
   std::string listed = WriteFile("l.lst", "x.bmp\ny.bmp\n");
@@ -194,4 +217,27 @@ TEST_F(ShowTest, ADroppedNameLongerThanAFullNameIsRefused) {
 }
 
 }  // namespace
+
+// A dropped FIFO would hold open() for ever and freeze the window: it is
+// refused like any name that is neither picture nor list. Should it wait, a
+// writer comes after ten seconds so that the test ends and fails.
+TEST_F(ShowTest, ADroppedFifoIsRefusedWithoutWaiting) {
+  ASSERT_NE(Start(), nullptr);
+  const std::string fifo = Path("dropped.bmp");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  std::atomic<bool> done{false};
+  std::thread release([&] {
+    for (int i = 0; i < 100 && !done; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    if (done) return;
+    int writer = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+    if (writer >= 0) close(writer);
+  });
+  ASSERT_TRUE(platform::testing::DropFiles(State.MainWindow, {a_, fifo, b_}));
+  Settle();
+  done = true;
+  release.join();
+  EXPECT_THAT(EntryNames(), ElementsAre(a_));
+  EXPECT_THAT(BoxTexts(), ElementsAre(kCannotOpenScript));
+}
+
 }  // namespace viewer_tests

@@ -114,6 +114,31 @@ TEST_F(WindowFitTest, AWindowNeverGrowsPastTheWorkAreaAndShowsThePictureFromItsT
   platform::SetDisplayKind(platform::DisplayKind::TrueColor);
 }
 
+// When the off-screen copy of a new client size cannot be made, the drawing
+// says so instead of leaving the window blank without a word.
+TEST_F(WindowFitTest, ABitmapThatCannotBeMadeIsReported) {
+  std::string small = WritePicture("small.bmp", 200, 100, {0, 0, 255});
+  std::string other = WritePicture("other.bmp", 300, 150, {255, 0, 0});
+  ASSERT_NE(Start({small}), nullptr);
+  EXPECT_THAT(BoxTexts(), ::testing::IsEmpty());
+  // The next size change makes a memory DC, then the bitmap: the bitmap fails.
+  platform::testing::FailGdiCreation(2);
+  platform::testing::AnswerFileDialog({other});
+  ASSERT_TRUE(Choose(CmdOpen));
+  platform::testing::FailGdiCreation(0);
+  EXPECT_EQ(State.View.OffscreenDC, nullptr);
+  ASSERT_THAT(BoxTexts(), ::testing::ElementsAre("Cannot allocate bitmap"));
+  EXPECT_EQ(platform::testing::MessageBoxes()[0].caption, "Vistrel");
+  EXPECT_EQ(platform::testing::MessageBoxes()[0].owner, State.MainWindow);
+  // A later size change makes the copy again, and nothing more is said.
+  std::string third = WritePicture("third.bmp", 250, 120, {0, 255, 0});
+  platform::testing::AnswerFileDialog({third});
+  ASSERT_TRUE(Choose(CmdOpen));
+  EXPECT_NE(State.View.OffscreenDC, nullptr);
+  EXPECT_EQ(BoxTexts().size(), 1u);
+  EXPECT_EQ(Pixel(249, 119), 0x00FF00u);
+}
+
 TEST_F(WindowFitTest, AHundredByEightyPictureAtScalesTwoAndThree) {
   std::string picture = WritePicture("p.bmp", 100, 80);
   for (int scale : {2, 3}) {

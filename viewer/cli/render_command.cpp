@@ -101,7 +101,11 @@ void PumpPending(HWND window) {
 
 // The window as the main window is at creation: display defaults, the
 // device classified, the window palette made, and a white off-screen copy.
-HWND CreateRenderWindow(int width, int height) {
+void DestroyRenderWindow(HWND window);
+
+// Null when the window or (allocated false) its off-screen copy, which the
+// pixels are read from, cannot be made.
+HWND CreateRenderWindow(int width, int height, bool* allocated) {
   WNDCLASSA windowClass = {};
   windowClass.style = CS_OWNDC;
   windowClass.lpfnWndProc = RenderWindowProc;
@@ -126,7 +130,11 @@ HWND CreateRenderWindow(int width, int height) {
   GetClientRect(window, &client);
   renderSettings.ClientWidth = renderSettings.Display.Columns = static_cast<std::int16_t>(client.right);
   renderSettings.ClientHeight = renderSettings.Display.Rows = static_cast<std::int16_t>(client.bottom);
-  CreateOffscreen(&renderView);
+  if (client.right != width || client.bottom != height || !CreateOffscreen(&renderView)) {
+    *allocated = false;
+    DestroyRenderWindow(window);
+    return nullptr;
+  }
   ShowWindow(window, SW_SHOWNORMAL);
   SetForegroundWindow(window);
   PumpPending(window);
@@ -164,9 +172,10 @@ int RunRenderCommand(int argc, char** argv) {
   // At least one pixel, so that even a picture smaller than the scale gives a window.
   const int width = picture->Width / request.scale > 0 ? picture->Width / request.scale : 1;
   const int height = picture->Height / request.scale > 0 ? picture->Height / request.scale : 1;
-  HWND window = CreateRenderWindow(width, height);
+  bool allocated = true;
+  HWND window = CreateRenderWindow(width, height, &allocated);
   if (window == nullptr) {
-    std::fprintf(stderr, "vistrel: Window creation failed\n");
+    std::fprintf(stderr, "vistrel: %s\n", allocated ? "Window creation failed" : "Cannot allocate bitmap");
     FreePicture(picture);
     return kExitFailure;
   }

@@ -5,10 +5,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
+
+#include "platform/output_file.h"
 
 RgbRows RowsThroughPixelFunction(const Picture& picture) {
   RgbRows rows;
@@ -53,10 +57,14 @@ bool EncodePpm(const RgbRows& rows, std::FILE* file) {
   return true;
 }
 
+// A failed write is told once, with its reason, by the caller.
+[[noreturn]] void QuietPngError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void QuietPngWarning(png_structp, png_const_charp) {}
+
 bool EncodePng(const RgbRows& rows, std::FILE* file) {
   if (rows.width <= 0 || rows.height <= 0) return false;  // PNG has no empty pictures
   std::vector<std::uint8_t> row(RowBytes(rows));
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, QuietPngError, QuietPngWarning);
   if (png == nullptr) return false;
   png_infop info = png_create_info_struct(png);
   if (info == nullptr || setjmp(png_jmpbuf(png))) {
@@ -76,30 +84,30 @@ bool EncodePng(const RgbRows& rows, std::FILE* file) {
   return true;
 }
 
+// Through the platform's output file: an existing file is replaced only by
+// a complete one, and keeps its mode and links.
 bool WriteReplacing(const RgbRows& rows, const char* path, Encoder encode, const char** error) {
-  std::string temporary = std::string(path) + ".XXXXXX";
-  int descriptor = mkstemp(temporary.data());
-  if (descriptor < 0) {
-    *error = "cannot create the output file";
+  platform::OutputFile output;
+  if (!output.Open(path)) {
+    *error = std::strerror(output.Error());
     return false;
   }
-  // mkstemp makes the file private; an exported picture is an ordinary file.
-  mode_t mask = umask(0);
-  umask(mask);
-  fchmod(descriptor, 0666 & ~mask);
-  std::FILE* file = fdopen(descriptor, "wb");
+  // The stream gets a descriptor of its own; the output keeps its own to put
+  // the file in place.
+  const int descriptor = dup(output.Descriptor());
+  std::FILE* file = descriptor >= 0 ? fdopen(descriptor, "wb") : nullptr;
   if (file == nullptr) {
-    close(descriptor);
-    unlink(temporary.c_str());
-    *error = "cannot create the output file";
+    if (descriptor >= 0) close(descriptor);
+    *error = std::strerror(errno);
     return false;
   }
+  errno = 0;
   bool written = encode(rows, file);
-  written = std::fflush(file) == 0 && fsync(fileno(file)) == 0 && written;
-  written = std::fclose(file) == 0 && written;
-  if (written && std::rename(temporary.c_str(), path) == 0) return true;
-  unlink(temporary.c_str());
-  *error = written ? "cannot replace the output file" : "cannot write the output file";
+  written = std::fflush(file) == 0 && written;
+  if (!written) output.Fail(errno != 0 ? errno : EIO);
+  if (std::fclose(file) != 0) output.Fail(errno);
+  if (output.Commit()) return true;
+  *error = std::strerror(output.Error());
   return false;
 }
 

@@ -27,9 +27,9 @@ struct RgbRows {
 RgbRows RowsThroughPixelFunction(const Picture& picture);
 RgbRows RowsOf(const RgbImage& image);
 
-// Writes the rows as PNG or binary PPM through a temporary file beside the
-// target, so that an existing file is replaced only by a complete one. False
-// with a message in *error when it could not be written.
+// Writes the rows as PNG or binary PPM through the platform's output file,
+// so that an existing file is replaced only by a complete one. False with the
+// reason in *error when it could not be written.
 bool WritePng(const RgbRows& rows, const char* path, const char** error);
 bool WritePpm(const RgbRows& rows, const char* path, const char** error);
 inline bool WritePng(const RgbImage& image, const char* path, const char** error) {
