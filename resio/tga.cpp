@@ -120,19 +120,18 @@ struct PixelKind {
   const Rgb0* map;       // 256 colours by index, for colour-mapped pictures
 };
 
-// A row of stored pixels into a row of the picture.
+// A row of stored pixels into a row of the picture, one loop per kind.
 void ConvertRow(const PixelKind& kind, const std::uint8_t* from, std::uint8_t* to, std::size_t width) {
   if (width == 0) return;
-  if (kind.kind == kTrueColour && kind.bits >= 24) return ConvertBgrRow(from, to, width, kind.bits / 8);
-  for (std::size_t x = 0; x < width; ++x, from += kind.bytes, to += 4) {
-    Rgb0 rgb;
-    if (kind.kind == kColourMapped)
-      rgb = kind.map[from[0]];
-    else if (kind.kind == kGrey)
-      rgb = Rgb0{from[0]} * 0x010101u;
-    else
-      rgb = FromFiveBits(LittleWord(from));
-    std::memcpy(to, &rgb, 4);
+  auto* out = reinterpret_cast<Rgb0*>(to);
+  if (kind.kind == kTrueColour && kind.bits >= 24) {
+    ConvertBgrRow(from, to, width, static_cast<int>(kind.bits / 8));
+  } else if (kind.kind == kColourMapped) {
+    for (std::size_t x = 0; x < width; ++x) out[x] = kind.map[from[x]];
+  } else if (kind.kind == kGrey) {
+    for (std::size_t x = 0; x < width; ++x) out[x] = Rgb0{from[x * kind.bytes]} * 0x010101u;
+  } else {
+    for (std::size_t x = 0; x < width; ++x) out[x] = FromFiveBits(LittleWord(from + 2 * x));
   }
 }
 
@@ -151,6 +150,7 @@ class RunLengthRows {
 
   // Fills `width` pixels of the row; false when the file ends first.
   bool Next(std::uint8_t* to, std::size_t width) {
+    if (kind_.kind == kColourMapped) return NextMapped(reinterpret_cast<Rgb0*>(to), width);
     std::size_t x = 0;
     while (x < width) {
       if (left_ == 0 && !StartPacket()) return false;
@@ -170,6 +170,36 @@ class RunLengthRows {
   }
 
  private:
+  // The same for one-byte indices, whose packets are often short: the
+  // colours come straight from the map.
+  bool NextMapped(Rgb0* out, std::size_t width) {
+    std::size_t x = 0;
+    while (x < width) {
+      if (left_ == 0) {
+        if (!Have(1)) return false;
+        std::uint8_t head = buffer_[at_++];
+        left_ = (head & 0x7Fu) + 1;
+        repeat_ = (head & 0x80u) != 0;
+        if (repeat_) {
+          if (!Have(1)) return false;
+          value_ = kind_.map[buffer_[at_++]];
+        }
+      }
+      std::size_t n = std::min<std::size_t>(left_, width - x);
+      if (repeat_) {
+        for (std::size_t i = 0; i < n; ++i) out[x + i] = value_;
+      } else {
+        if (!Have(n)) return false;
+        const std::uint8_t* from = buffer_ + at_;
+        for (std::size_t i = 0; i < n; ++i) out[x + i] = kind_.map[from[i]];
+        at_ += n;
+      }
+      x += n;
+      left_ -= static_cast<unsigned>(n);
+    }
+    return true;
+  }
+
   // A packet's first byte: bit 7 set, the next pixel n times; else n
   // literal pixels; n is the low seven bits plus one.
   bool StartPacket() {
