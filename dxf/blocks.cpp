@@ -98,7 +98,10 @@ std::string TransformText(const Placement& p) {
 
 bool OverBudget() {
   InsertNesting& n = Nesting();
-  if (n.expanded < n.limit && n.total < n.totalLimit) return false;
+  // However many INSERTs a drawing has, its blocks write what a drawing of
+  // its size can need: a few bytes of nested blocks can ask for billions.
+  const long long forSize = 10'000'000 + SourceFile.Size() / 4;
+  if (n.expanded < n.limit && n.total < std::min(n.totalLimit, forSize)) return false;
   if (!n.stopped) ShowStatus("*** INSERT stopped after %lld blocks and primitives\n", n.expanded);
   n.stopped = true;
   return true;
@@ -220,11 +223,6 @@ void ExpandCopy(const InsertRecord& r, const Vec3& offset) {
     ShowStatus("*** Block %s nested deeper than %zu blocks: not expanded\n", name.c_str(), kMaxNesting);
     return;
   }
-  if (OverBudget()) return;
-  // Blocks of nothing but INSERTs write nothing, yet nest into billions of
-  // expansions: each counts like a primitive.
-  ++n.expanded;
-  ++n.total;
   Vec3 point;
   VecAdd(point, r.insertionPoint, offset);
   n.definitions.push_back(block->afterName);
@@ -268,6 +266,11 @@ void ExpandInsert(const InsertRecord& r) {
   const double c = std::cos(r.angle), s = std::sin(r.angle);
   BlockMode = 1;
   for (long long k = 0; k < copies; ++k) {
+    // Blocks of nothing but INSERTs write nothing, yet nest into billions of
+    // expansions: each copy counts like a primitive, found or not.
+    if (OverBudget()) break;
+    ++n.expanded;
+    ++n.total;
     const double dx = static_cast<double>(k % columns) * r.columnSpacing;
     const double dy = static_cast<double>(k / columns) * r.rowSpacing;
     const Vec3 offset = k == 0 ? Vec3{0.0, 0.0, 0.0} : Vec3{dx * c - dy * s, dx * s + dy * c, 0.0};

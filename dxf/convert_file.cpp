@@ -69,30 +69,31 @@ void ReadTranslated(SourceForm form, std::string_view bytes) {
 
 void ForgetTranslation() { std::string().swap(Conversion.translated); }
 
-// The whole file, when its first bytes show it is not plain text lines.
-bool TranslateFileIfNeeded(const char* path) {
+// The whole file, when its first bytes show it is not plain text lines: 0,
+// or why it could not be read so.
+int TranslateFileIfNeeded(const char* path) {
   // Only a regular file can be read again from its start (a pipe's copy is
   // plain text lines, or read as such).
   struct stat info;
-  if (::stat(path, &info) != 0 || !S_ISREG(info.st_mode)) return true;
+  if (::stat(path, &info) != 0 || !S_ISREG(info.st_mode)) return 0;
   std::FILE* f = std::fopen(path, "rb");
-  if (f == nullptr) return false;
+  if (f == nullptr) return errno;
   char head[4096];
   const std::size_t got = std::fread(head, 1, sizeof head, f);
   const SourceForm form = DetectSourceForm(std::string_view(head, got));
-  bool ok = true;
+  int error = 0;
   if (form != SourceForm::Text) {
     std::string bytes(head, got);
     try {
       char chunk[1 << 16];
       for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, f)) > 0;) bytes.append(chunk, n);
     } catch (const std::bad_alloc&) {
-      ok = false;
+      error = ENOMEM;
     }
-    if (ok) ReadTranslated(form, bytes);
+    if (error == 0) ReadTranslated(form, bytes);
   }
   std::fclose(f);
-  return ok;
+  return error;
 }
 
 // Shows why the source stopped being read before its end; false when it
@@ -164,9 +165,14 @@ namespace {
 
 int ConvertFileOrThrow(const char* source, const char* output, const char* scaleText) {
   StartConversion(scaleText);
-  if (!SourceFile.OpenFile(source) || !TranslateFileIfNeeded(source)) {
+  if (!SourceFile.OpenFile(source)) {
     Fail(source, SourceError(source));
+    ShowStatus("can not open '%s'\n", source);
+    return -1;
+  }
+  if (const int error = TranslateFileIfNeeded(source); error != 0) {
     SourceFile.Close();
+    Fail(source, error);
     ShowStatus("can not open '%s'\n", source);
     return -1;
   }

@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   dxf::SetDiagnosticStream(nullptr);
   // A few bytes of nested blocks can ask for billions of primitives; a
   // fuzzed input may write this many, whatever it asks.
-  dxf::SetInsertPrimitiveLimit(20000, 100000);
+  dxf::SetInsertPrimitiveLimit(2000, 10000);
   return 0;
 }
 

@@ -249,6 +249,28 @@ TEST_F(BlockTest, ExpansionsOfEmptyBlocksCountAgainstTheLimit) {
   EXPECT_TRUE(SawStatus("*** INSERT stopped after 1000 blocks and primitives\n"));
 }
 
+// Many INSERTs of such blocks stop together at what a drawing of the
+// input's size can need.
+TEST_F(BlockTest, AllInsertsTogetherStopAtTheDrawingsBudget) {
+  DxfBuilder blocks;
+  for (int i = 0; i < 30; ++i) {
+    char name[16], next[16];
+    std::snprintf(name, sizeof name, "E%d", i);
+    std::snprintf(next, sizeof next, "E%d", i + 1);
+    blocks.Block(name).Entity("INSERT").Group(2, next).Entity("INSERT").Group(2, next).EndBlock();
+  }
+  DxfBuilder inserts;
+  for (int i = 0; i < 30; ++i) inserts.Entity("INSERT").Group(2, "E0");
+  SetInsertPrimitiveLimit(10'000'000, 3000);
+  Convert(Drawing(blocks, inserts));
+  SetInsertPrimitiveLimit(10'000'000);
+  int stops = 0;
+  for (const std::string& s : status_) stops += s.rfind("*** INSERT stopped after", 0) == 0;
+  EXPECT_EQ(stops, 30);  // every INSERT reports, each stopping at once after the first
+  EXPECT_TRUE(SawStatus("*** INSERT stopped after 3000 blocks and primitives\n"));
+  EXPECT_EQ(progress_, "30 primitives converted");
+}
+
 TEST_F(BlockTest, ExpansionStopsAtThePrimitiveLimit) {
   SetInsertPrimitiveLimit(10);
   const std::string zsc = Convert(Drawing(
