@@ -19,6 +19,7 @@
 
 #include "converter/identifiers.h"
 #include "platform/testing.h"
+#include "tests/support/file_state.h"
 #include "tests/converter/dialog_fixture.h"
 
 namespace converter_tests {
@@ -27,26 +28,13 @@ namespace {
 namespace fs = std::filesystem;
 using namespace converter;
 
-constexpr uid_t kUser = 65534;
+using orvo::testing::ModeOf;
+using orvo::testing::Names;
+using orvo::testing::OpenOutputSize;
+using orvo::testing::WriteOwned;
+
+constexpr uid_t kUser = orvo::testing::kOrdinaryUser;
 const std::string kOld = "what the person had\n";
-
-void WriteOwned(const std::string& path, const std::string& text, mode_t mode) {
-  std::ofstream(path, std::ios::binary) << text;
-  ::chown(path.c_str(), kUser, kUser);
-  ::chmod(path.c_str(), mode);
-}
-
-mode_t ModeOf(const std::string& path) {
-  struct stat info {};
-  ::stat(path.c_str(), &info);
-  return info.st_mode & 07777;
-}
-
-std::set<std::string> Names(const std::string& dir) {
-  std::set<std::string> names;
-  for (const auto& entry : fs::directory_iterator(dir)) names.insert(entry.path().filename().string());
-  return names;
-}
 
 class DialogOutputTest : public DialogTest {
  protected:
@@ -56,9 +44,7 @@ class DialogOutputTest : public DialogTest {
     const std::string result = Path("result");
     const pid_t pid = ::fork();
     if (pid == 0) {
-      if (::getuid() == 0 &&
-          (::setgroups(0, nullptr) != 0 || ::setresgid(kUser, kUser, kUser) != 0 || ::setresuid(kUser, kUser, kUser) != 0))
-        ::_exit(99);
+      if (!orvo::testing::BecomeOrdinaryUser()) ::_exit(99);
       std::string lines;
       Start({source, output}, {[](HWND dialog) { PressButton(dialog, kConvertButton); },
                                [&](HWND dialog) {
@@ -144,20 +130,6 @@ TEST_F(DialogOutputTest, EverySituationOfTheOutput) {
     ::chmod(dir.c_str(), 0755);
     fs::remove_all(dir);
   }
-}
-
-// The size of the regular file the process writes into dir, -1 while it has
-// none open there.
-long long OpenOutputSize(pid_t pid, const std::string& dir) {
-  std::error_code ignored;
-  for (const auto& fd : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", ignored)) {
-    std::error_code e;
-    const std::string target = fs::read_symlink(fd.path(), e).string();
-    if (e || target.rfind(dir + "/", 0) != 0) continue;
-    struct stat info {};
-    if (::stat(fd.path().c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) return info.st_size;
-  }
-  return -1;
 }
 
 // Ended by SIGTERM while the new script is half-way: the old one stays and

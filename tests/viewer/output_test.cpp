@@ -19,6 +19,7 @@
 #include <set>
 
 #include "platform/testing.h"
+#include "tests/support/file_state.h"
 #include "tests/viewer/viewer_fixture.h"
 #include "viewer/alerts.h"
 #include "viewer/file_list.h"
@@ -32,31 +33,14 @@ namespace fs = std::filesystem;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-constexpr uid_t kUser = 65534;
+using orvo::testing::ModeOf;
+using orvo::testing::Names;
+using orvo::testing::OpenOutputSize;
+using orvo::testing::WriteOwned;
+constexpr auto Read = orvo::testing::ReadBytes;
+
+constexpr uid_t kUser = orvo::testing::kOrdinaryUser;
 const std::string kOld = "[Paths]\nImages=/old\n";
-
-void WriteOwned(const std::string& path, const std::string& text, mode_t mode) {
-  std::ofstream(path, std::ios::binary) << text;
-  ::chown(path.c_str(), kUser, kUser);
-  ::chmod(path.c_str(), mode);
-}
-
-mode_t ModeOf(const std::string& path) {
-  struct stat info {};
-  ::stat(path.c_str(), &info);
-  return info.st_mode & 07777;
-}
-
-std::set<std::string> Names(const std::string& dir) {
-  std::set<std::string> names;
-  for (const auto& entry : fs::directory_iterator(dir)) names.insert(entry.path().filename().string());
-  return names;
-}
-
-std::string Read(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 // Runs body as an ordinary user in a child process; the message boxes it
 // raised, one per line, or "failed".
@@ -64,9 +48,7 @@ std::string AsOrdinaryUser(const std::string& result, const std::function<void()
   const pid_t pid = ::fork();
   if (pid == 0) {
     std::ofstream out(result);  // opened while the directory is still ours
-    if (::getuid() == 0 &&
-        (::setgroups(0, nullptr) != 0 || ::setresgid(kUser, kUser, kUser) != 0 || ::setresuid(kUser, kUser, kUser) != 0))
-      ::_exit(99);
+    if (!orvo::testing::BecomeOrdinaryUser()) ::_exit(99);
     body();
     for (const auto& box : platform::testing::MessageBoxes())
       if (box.caption == kCaption) out << box.text << "\n";  // not the dialog's question to overwrite
@@ -195,20 +177,6 @@ TEST_F(ViewerOutputTest, EveryWriterInEverySituation) {
       fs::remove_all(other);
     }
   }
-}
-
-// The size of the regular file the process writes into dir, -1 while it has
-// none open there.
-long long OpenOutputSize(pid_t pid, const std::string& dir) {
-  std::error_code ignored;
-  for (const auto& fd : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", ignored)) {
-    std::error_code e;
-    const std::string target = fs::read_symlink(fd.path(), e).string();
-    if (e || target.rfind(dir + "/", 0) != 0) continue;
-    struct stat info {};
-    if (::stat(fd.path().c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) return info.st_size;
-  }
-  return -1;
 }
 
 // A save ended by SIGTERM half-way leaves the old list and nothing beside it.
