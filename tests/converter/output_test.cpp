@@ -9,10 +9,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <csignal>
 #include <filesystem>
-#include <thread>
 #include <fstream>
 #include <functional>
 #include <set>
@@ -30,7 +28,6 @@ using namespace converter;
 
 using orvo::testing::ModeOf;
 using orvo::testing::Names;
-using orvo::testing::OpenOutputSize;
 using orvo::testing::WriteOwned;
 
 constexpr uid_t kUser = orvo::testing::kOrdinaryUser;
@@ -144,12 +141,7 @@ TEST_F(DialogOutputTest, TerminatedHalfWayKeepsTheOldScript) {
     Start({source, dir + "/out", "1"}, {});
     ::_exit(0);
   }
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (OpenOutputSize(pid, dir) < 0 && std::chrono::steady_clock::now() < deadline)
-    std::this_thread::sleep_for(std::chrono::microseconds(200));
-  ::kill(pid, SIGTERM);
-  int status = 0;
-  ::waitpid(pid, &status, 0);
+  const int status = orvo::testing::TerminateOnceWriting(pid, dir);
   EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << "ended before it was stopped";
   EXPECT_EQ(Read(dir + "/out"), kOld);
   EXPECT_EQ(ModeOf(dir + "/out"), 0640u);

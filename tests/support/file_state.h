@@ -23,5 +23,8 @@ bool BecomeOrdinaryUser();
 // The size of the regular file the process writes into dir, -1 while it has
 // none open there.
 long long OpenOutputSize(pid_t pid, const std::string& dir);
+// Sends SIGTERM to the child once it has begun writing into dir (or after 20
+// seconds) and reaps it; its wait status.
+int TerminateOnceWriting(pid_t pid, const std::string& dir);
 
 }  // namespace orvo::testing

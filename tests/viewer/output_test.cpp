@@ -10,10 +10,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <csignal>
 #include <filesystem>
-#include <thread>
 #include <fstream>
 #include <functional>
 #include <set>
@@ -35,7 +33,6 @@ using ::testing::IsEmpty;
 
 using orvo::testing::ModeOf;
 using orvo::testing::Names;
-using orvo::testing::OpenOutputSize;
 using orvo::testing::WriteOwned;
 constexpr auto Read = orvo::testing::ReadBytes;
 
@@ -191,12 +188,7 @@ TEST_F(ViewerOutputTest, ListSaveTerminatedHalfWayKeepsTheOldList) {
     WriteListFile((dir + "/old.lst").c_str());
     ::_exit(0);
   }
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (OpenOutputSize(pid, dir) < 0 && std::chrono::steady_clock::now() < deadline)
-    std::this_thread::sleep_for(std::chrono::microseconds(200));
-  ::kill(pid, SIGTERM);
-  int status = 0;
-  ::waitpid(pid, &status, 0);
+  const int status = orvo::testing::TerminateOnceWriting(pid, dir);
   EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << "ended before it was stopped";
   EXPECT_EQ(Read(dir + "/old.lst"), "old.bmp\n");
   EXPECT_EQ(ModeOf(dir + "/old.lst"), 0640u);
