@@ -256,12 +256,12 @@ int ReadIndexedWide(std::uint8_t* colour, const Picture* picture, int x, int y) 
 }
 
 // Values with bit 0x20 show the entry of their low five bits at half intensity.
-template <int N, bool Checked>
-int ReadHalfBright(std::uint8_t* colour, const Picture* picture, int x, int y) {
-  unsigned value = PixelValue<N>(picture, x, y);
+// Checked is a template argument so the unchecked readers keep no test per pixel.
+template <bool Checked>
+inline int ShowHalfBright(std::uint8_t* colour, const Picture* picture, std::uint32_t value) {
   bool half = (value & 0x20u) != 0;
-  unsigned entry = half ? value & 0x1Fu : value;
-  if (Checked && entry >= static_cast<unsigned>(picture->ColourCount)) {
+  std::uint32_t entry = half ? value & 0x1Fu : value;
+  if (Checked && entry >= static_cast<std::uint32_t>(picture->ColourCount)) {
     Black(colour);
     return static_cast<int>(value);
   }
@@ -273,20 +273,13 @@ int ReadHalfBright(std::uint8_t* colour, const Picture* picture, int x, int y) {
   return static_cast<int>(value);
 }
 
+template <int N, bool Checked>
+int ReadHalfBright(std::uint8_t* colour, const Picture* picture, int x, int y) {
+  return ShowHalfBright<Checked>(colour, picture, PixelValue<N>(picture, x, y));
+}
+
 int ReadHalfBrightWide(std::uint8_t* colour, const Picture* picture, int x, int y) {
-  std::uint32_t value = ReadPlaneValue(&picture->BitPlanes, x, y);
-  bool half = (value & 0x20u) != 0;
-  std::uint32_t entry = half ? value & 0x1Fu : value;
-  if (entry >= static_cast<std::uint32_t>(picture->ColourCount)) {
-    Black(colour);
-    return static_cast<int>(value);
-  }
-  const std::uint8_t* rgb = picture->ColourTable + 4 * entry;
-  int shift = half ? 1 : 0;
-  colour[0] = static_cast<std::uint8_t>(rgb[0] >> shift);
-  colour[1] = static_cast<std::uint8_t>(rgb[1] >> shift);
-  colour[2] = static_cast<std::uint8_t>(rgb[2] >> shift);
-  return static_cast<int>(value);
+  return ShowHalfBright<true>(colour, picture, ReadPlaneValue(&picture->BitPlanes, x, y));
 }
 
 // A component of P planes as an 8-bit level: its first plane weighs

@@ -9,16 +9,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <csignal>
 #include <filesystem>
-#include <thread>
 #include <fstream>
 #include <functional>
 #include <set>
 
 #include "converter/identifiers.h"
 #include "platform/testing.h"
+#include "tests/support/file_state.h"
 #include "tests/converter/dialog_fixture.h"
 
 namespace converter_tests {
@@ -27,26 +26,12 @@ namespace {
 namespace fs = std::filesystem;
 using namespace converter;
 
-constexpr uid_t kUser = 65534;
+using orvo::testing::ModeOf;
+using orvo::testing::Names;
+using orvo::testing::WriteOwned;
+
+constexpr uid_t kUser = orvo::testing::kOrdinaryUser;
 const std::string kOld = "what the person had\n";
-
-void WriteOwned(const std::string& path, const std::string& text, mode_t mode) {
-  std::ofstream(path, std::ios::binary) << text;
-  ::chown(path.c_str(), kUser, kUser);
-  ::chmod(path.c_str(), mode);
-}
-
-mode_t ModeOf(const std::string& path) {
-  struct stat info {};
-  ::stat(path.c_str(), &info);
-  return info.st_mode & 07777;
-}
-
-std::set<std::string> Names(const std::string& dir) {
-  std::set<std::string> names;
-  for (const auto& entry : fs::directory_iterator(dir)) names.insert(entry.path().filename().string());
-  return names;
-}
 
 class DialogOutputTest : public DialogTest {
  protected:
@@ -56,9 +41,7 @@ class DialogOutputTest : public DialogTest {
     const std::string result = Path("result");
     const pid_t pid = ::fork();
     if (pid == 0) {
-      if (::getuid() == 0 &&
-          (::setgroups(0, nullptr) != 0 || ::setresgid(kUser, kUser, kUser) != 0 || ::setresuid(kUser, kUser, kUser) != 0))
-        ::_exit(99);
+      if (!orvo::testing::BecomeOrdinaryUser()) ::_exit(99);
       std::string lines;
       Start({source, output}, {[](HWND dialog) { PressButton(dialog, kConvertButton); },
                                [&](HWND dialog) {
@@ -146,20 +129,6 @@ TEST_F(DialogOutputTest, EverySituationOfTheOutput) {
   }
 }
 
-// The size of the regular file the process writes into dir, -1 while it has
-// none open there.
-long long OpenOutputSize(pid_t pid, const std::string& dir) {
-  std::error_code ignored;
-  for (const auto& fd : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", ignored)) {
-    std::error_code e;
-    const std::string target = fs::read_symlink(fd.path(), e).string();
-    if (e || target.rfind(dir + "/", 0) != 0) continue;
-    struct stat info {};
-    if (::stat(fd.path().c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) return info.st_size;
-  }
-  return -1;
-}
-
 // Ended by SIGTERM while the new script is half-way: the old one stays and
 // nothing is left beside it.
 TEST_F(DialogOutputTest, TerminatedHalfWayKeepsTheOldScript) {
@@ -172,12 +141,7 @@ TEST_F(DialogOutputTest, TerminatedHalfWayKeepsTheOldScript) {
     Start({source, dir + "/out", "1"}, {});
     ::_exit(0);
   }
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (OpenOutputSize(pid, dir) < 0 && std::chrono::steady_clock::now() < deadline)
-    std::this_thread::sleep_for(std::chrono::microseconds(200));
-  ::kill(pid, SIGTERM);
-  int status = 0;
-  ::waitpid(pid, &status, 0);
+  const int status = orvo::testing::TerminateOnceWriting(pid, dir);
   EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << "ended before it was stopped";
   EXPECT_EQ(Read(dir + "/out"), kOld);
   EXPECT_EQ(ModeOf(dir + "/out"), 0640u);

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "tests/outputs/writers.h"
+#include "tests/support/file_state.h"
 
 namespace {
 
@@ -29,34 +30,13 @@ namespace fs = std::filesystem;
 using outputs::testing::Writer;
 using outputs::testing::Writers;
 
-constexpr uid_t kUser = 65534;
+using orvo::testing::ModeOf;
+using orvo::testing::Names;
+using orvo::testing::WriteOwned;
+constexpr auto Read = orvo::testing::ReadBytes;
+
+constexpr uid_t kUser = orvo::testing::kOrdinaryUser;
 const std::string kOld = "what the person had\n";
-
-std::string Read(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void WriteOwned(const std::string& path, const std::string& text, mode_t mode) {
-  std::ofstream(path, std::ios::binary) << text;
-  ::chown(path.c_str(), kUser, kUser);
-  ::chmod(path.c_str(), mode);
-}
-
-mode_t ModeOf(const std::string& path) {
-  struct stat info {};
-  ::stat(path.c_str(), &info);
-  return info.st_mode & 07777;
-}
-
-std::set<std::string> Names(const std::string& dir) {
-  std::set<std::string> names;
-  std::error_code ignored;
-  for (const auto& entry : fs::directory_iterator(dir, ignored)) names.insert(entry.path().filename().string());
-  return names;
-}
 
 struct Outcome {
   int status = -1;  // exit status, or 128 + signal
@@ -67,19 +47,11 @@ struct Outcome {
 // The size of the file the process writes into dir, -1 while it has none
 // open there.
 long long OpenOutputSize(pid_t pid, const std::string& dir) {
-  std::error_code ignored;
   // Before its exec the child is still making the old output: that file
   // being open is not the writer at work.
   std::error_code e1, e2;
   if (fs::read_symlink("/proc/" + std::to_string(pid) + "/exe", e1) == fs::read_symlink("/proc/self/exe", e2)) return -1;
-  for (const auto& fd : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", ignored)) {
-    std::error_code e;
-    const std::string target = fs::read_symlink(fd.path(), e).string();
-    if (e || target.rfind(dir + "/", 0) != 0) continue;
-    struct stat info {};
-    if (::stat(fd.path().c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) return info.st_size;
-  }
-  return -1;
+  return orvo::testing::OpenOutputSize(pid, dir);
 }
 
 struct Situation {
@@ -136,9 +108,7 @@ class OutputTableTest : public ::testing::Test {
       ::dup2(out, 1);
       ::dup2(err, 2);
       ::dup2(in, 0);
-      if (::getuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setresgid(kUser, kUser, kUser) != 0 ||
-                              ::setresuid(kUser, kUser, kUser) != 0))
-        ::_exit(99);
+      if (!orvo::testing::BecomeOrdinaryUser()) ::_exit(99);
       std::vector<std::string> args = writer.command(base_, path, s.terminate || s.fullDisk);
       std::vector<char*> argv;
       for (std::string& a : args) argv.push_back(a.data());

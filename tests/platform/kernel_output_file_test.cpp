@@ -22,36 +22,22 @@
 
 #include "platform/output_file.h"
 #include "platform/testing.h"
+#include "tests/support/file_state.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using platform::OutputFile;
 
-constexpr uid_t kNobody = 65534;
+using orvo::testing::ModeOf;
+using orvo::testing::Names;
+constexpr auto Read = orvo::testing::ReadBytes;
 
-std::string Read(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+constexpr uid_t kNobody = orvo::testing::kOrdinaryUser;
 
 void WriteFile(const std::string& path, const std::string& text, mode_t mode = 0644) {
   std::ofstream(path, std::ios::binary) << text;
   ::chmod(path.c_str(), mode);
-}
-
-mode_t ModeOf(const std::string& path) {
-  struct stat info {};
-  ::stat(path.c_str(), &info);
-  return info.st_mode & 07777;
-}
-
-std::set<std::string> Names(const std::string& dir) {
-  std::set<std::string> names;
-  for (const auto& entry : fs::directory_iterator(dir)) names.insert(entry.path().filename().string());
-  return names;
 }
 
 // Runs body in a child process; its exit status, or 128 + the signal that
@@ -68,9 +54,7 @@ int InChild(const std::function<int()>& body) {
 // anything).
 int AsOrdinaryUser(const std::function<int()>& body) {
   return InChild([&] {
-    if (::getuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setresgid(kNobody, kNobody, kNobody) != 0 ||
-                            ::setresuid(kNobody, kNobody, kNobody) != 0))
-      return 99;
+    if (!orvo::testing::BecomeOrdinaryUser()) return 99;
     return body();
   });
 }

@@ -10,15 +10,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <csignal>
 #include <filesystem>
-#include <thread>
 #include <fstream>
 #include <functional>
 #include <set>
 
 #include "platform/testing.h"
+#include "tests/support/file_state.h"
 #include "tests/viewer/viewer_fixture.h"
 #include "viewer/alerts.h"
 #include "viewer/file_list.h"
@@ -32,31 +31,13 @@ namespace fs = std::filesystem;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-constexpr uid_t kUser = 65534;
+using orvo::testing::ModeOf;
+using orvo::testing::Names;
+using orvo::testing::WriteOwned;
+constexpr auto Read = orvo::testing::ReadBytes;
+
+constexpr uid_t kUser = orvo::testing::kOrdinaryUser;
 const std::string kOld = "[Paths]\nImages=/old\n";
-
-void WriteOwned(const std::string& path, const std::string& text, mode_t mode) {
-  std::ofstream(path, std::ios::binary) << text;
-  ::chown(path.c_str(), kUser, kUser);
-  ::chmod(path.c_str(), mode);
-}
-
-mode_t ModeOf(const std::string& path) {
-  struct stat info {};
-  ::stat(path.c_str(), &info);
-  return info.st_mode & 07777;
-}
-
-std::set<std::string> Names(const std::string& dir) {
-  std::set<std::string> names;
-  for (const auto& entry : fs::directory_iterator(dir)) names.insert(entry.path().filename().string());
-  return names;
-}
-
-std::string Read(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 // Runs body as an ordinary user in a child process; the message boxes it
 // raised, one per line, or "failed".
@@ -64,9 +45,7 @@ std::string AsOrdinaryUser(const std::string& result, const std::function<void()
   const pid_t pid = ::fork();
   if (pid == 0) {
     std::ofstream out(result);  // opened while the directory is still ours
-    if (::getuid() == 0 &&
-        (::setgroups(0, nullptr) != 0 || ::setresgid(kUser, kUser, kUser) != 0 || ::setresuid(kUser, kUser, kUser) != 0))
-      ::_exit(99);
+    if (!orvo::testing::BecomeOrdinaryUser()) ::_exit(99);
     body();
     for (const auto& box : platform::testing::MessageBoxes())
       if (box.caption == kCaption) out << box.text << "\n";  // not the dialog's question to overwrite
@@ -197,20 +176,6 @@ TEST_F(ViewerOutputTest, EveryWriterInEverySituation) {
   }
 }
 
-// The size of the regular file the process writes into dir, -1 while it has
-// none open there.
-long long OpenOutputSize(pid_t pid, const std::string& dir) {
-  std::error_code ignored;
-  for (const auto& fd : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", ignored)) {
-    std::error_code e;
-    const std::string target = fs::read_symlink(fd.path(), e).string();
-    if (e || target.rfind(dir + "/", 0) != 0) continue;
-    struct stat info {};
-    if (::stat(fd.path().c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) return info.st_size;
-  }
-  return -1;
-}
-
 // A save ended by SIGTERM half-way leaves the old list and nothing beside it.
 TEST_F(ViewerOutputTest, ListSaveTerminatedHalfWayKeepsTheOldList) {
   const std::string dir = Path("case");
@@ -223,12 +188,7 @@ TEST_F(ViewerOutputTest, ListSaveTerminatedHalfWayKeepsTheOldList) {
     WriteListFile((dir + "/old.lst").c_str());
     ::_exit(0);
   }
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (OpenOutputSize(pid, dir) < 0 && std::chrono::steady_clock::now() < deadline)
-    std::this_thread::sleep_for(std::chrono::microseconds(200));
-  ::kill(pid, SIGTERM);
-  int status = 0;
-  ::waitpid(pid, &status, 0);
+  const int status = orvo::testing::TerminateOnceWriting(pid, dir);
   EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << "ended before it was stopped";
   EXPECT_EQ(Read(dir + "/old.lst"), "old.bmp\n");
   EXPECT_EQ(ModeOf(dir + "/old.lst"), 0640u);
