@@ -1,9 +1,17 @@
 #include "dxf/block_index.h"
 
+#include <cmath>
+
 #include "dxf/conversion.h"
 #include "dxf/number_text.h"
 
 namespace dxf {
+namespace {
+
+// As the entities read them: a value that is not a finite number is 0.
+double FiniteOrZero(double v) { return std::isfinite(v) ? v : 0.0; }
+
+}  // namespace
 
 void BlockIndex::Reset() {
   built_ = false;
@@ -44,9 +52,9 @@ void BlockIndex::Build() {
         inBlockHeader = false;
         break;
       }
-      case 10: base.x = ParseFloat(LineBuffer) * ScaleFactor; break;
-      case 20: base.y = ParseFloat(LineBuffer) * ScaleFactor; break;
-      case 30: base.z = ParseFloat(LineBuffer) * ScaleFactor; break;
+      case 10: base.x = FiniteOrZero(ParseFloat(LineBuffer) * ScaleFactor); break;
+      case 20: base.y = FiniteOrZero(ParseFloat(LineBuffer) * ScaleFactor); break;
+      case 30: base.z = FiniteOrZero(ParseFloat(LineBuffer) * ScaleFactor); break;
       default: break;
     }
   }

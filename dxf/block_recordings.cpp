@@ -6,9 +6,10 @@ std::size_t RecordedBlock::Bytes() const {
   std::size_t bytes = sizeof *this;
   for (const std::string& m : headerMessages) bytes += sizeof m + m.size();
   for (const RecordedEntity& e : entities) {
-    bytes += sizeof e + e.text.size();
+    bytes += sizeof e + e.text.size() + e.skipped.size();
     for (const std::string& m : e.messages) bytes += sizeof m + m.size();
   }
+  for (const InsertRecord& i : inserts) bytes += sizeof i + i.blockName.size();
   return bytes;
 }
 

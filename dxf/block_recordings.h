@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "dxf/insert_record.h"
 #include "geometry/vec3.h"
 
 namespace dxf {
@@ -21,6 +22,8 @@ struct RecordedEntity {
   std::vector<std::string> messages;
   std::string text;
   int primitives = 0;  // each is followed by one transform
+  int insert = -1;     // an INSERT: its index in the block's inserts
+  std::string skipped; // the kind of an entity without a converter
 };
 
 struct RecordedBlock {
@@ -28,6 +31,7 @@ struct RecordedBlock {
   bool headerComplete = false;  // false: the input ended inside the BLOCK entity
   geometry::Vec3 base = {0.0, 0.0, 0.0};
   std::vector<RecordedEntity> entities;
+  std::vector<InsertRecord> inserts;
   std::size_t Bytes() const;
 };
 

@@ -4,7 +4,10 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "dxf/block_index.h"
 #include "dxf/block_recordings.h"
@@ -33,6 +36,11 @@ struct ConversionState {
   // Where each block is defined, and what expanding some of them wrote.
   BlockIndex blocks;
   BlockRecordings recordings;
+  InsertNesting nesting;
+  // Entities without a converter, by kind, in the order first met.
+  std::vector<std::pair<std::string, int>> skipped;
+  // The text of a drawing read through a translation (binary, CR line ends).
+  std::string translated;
 };
 extern ConversionState Conversion;
 

@@ -5,12 +5,16 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <new>
+#include <string>
 
 #include "dxf/conversion.h"
 #include "dxf/converters.h"
 #include "dxf/entity_table.h"
+#include "dxf/skipped_kinds.h"
+#include "dxf/source_forms.h"
 #include "dxf/number_text.h"
 #include "dxf/status.h"
 #include "dxf/zsc_writer.h"
@@ -49,6 +53,46 @@ void StartConversion(const char* scaleText) {
   BlockMode = 0;
   BlockPrimitiveCount = 0;
   ResetBlockIndex();
+  ForgetSkipped();
+}
+
+// Reads a source that is not plain text lines through its translation.
+void ReadTranslated(SourceForm form, std::string_view bytes) {
+  try {
+    if (!TranslateSource(form, bytes, &Conversion.translated)) ShowStatus("*** Binary drawing cut short\n");
+  } catch (const std::bad_alloc&) {
+    ShowStatus("Allocation failed");
+    Conversion.translated.clear();
+  }
+  SourceFile.OpenMemory(Conversion.translated);
+}
+
+void ForgetTranslation() { std::string().swap(Conversion.translated); }
+
+// The whole file, when its first bytes show it is not plain text lines.
+bool TranslateFileIfNeeded(const char* path) {
+  // Only a regular file can be read again from its start (a pipe's copy is
+  // plain text lines, or read as such).
+  struct stat info;
+  if (::stat(path, &info) != 0 || !S_ISREG(info.st_mode)) return true;
+  std::FILE* f = std::fopen(path, "rb");
+  if (f == nullptr) return false;
+  char head[4096];
+  const std::size_t got = std::fread(head, 1, sizeof head, f);
+  const SourceForm form = DetectSourceForm(std::string_view(head, got));
+  bool ok = true;
+  if (form != SourceForm::Text) {
+    std::string bytes(head, got);
+    try {
+      char chunk[1 << 16];
+      for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, f)) > 0;) bytes.append(chunk, n);
+    } catch (const std::bad_alloc&) {
+      ok = false;
+    }
+    if (ok) ReadTranslated(form, bytes);
+  }
+  std::fclose(f);
+  return ok;
 }
 
 // Shows why the source stopped being read before its end; false when it
@@ -83,6 +127,7 @@ int RunConversion(const char* source) {
 }
 
 void ShowResult() {
+  ShowSkipped();
   if (CancelFlag)
     ShowProgress("CANCELLED");
   else
@@ -107,6 +152,7 @@ void ConvertEntities() {
       continue;
     } else {
       ShowStatus("*** UNKNOWN ENTITY: %.*s\n", static_cast<int>(LineBuffer.size()), LineBuffer.data());
+      CountSkipped(EntityName(LineBuffer));
       SkipEntity();
     }
     ++PrimitiveCount;
@@ -118,8 +164,9 @@ namespace {
 
 int ConvertFileOrThrow(const char* source, const char* output, const char* scaleText) {
   StartConversion(scaleText);
-  if (!SourceFile.OpenFile(source)) {
+  if (!SourceFile.OpenFile(source) || !TranslateFileIfNeeded(source)) {
     Fail(source, SourceError(source));
+    SourceFile.Close();
     ShowStatus("can not open '%s'\n", source);
     return -1;
   }
@@ -138,6 +185,7 @@ int ConvertFileOrThrow(const char* source, const char* output, const char* scale
   const bool replaces = OutputFile.ReplacesFile();
   int result = RunConversion(source);
   SourceFile.Close();
+  ForgetTranslation();
   // Half a drawing is no conversion, and a drawing that gave nothing leaves
   // the file the person had; a new output is still made (empty), as before.
   if (result == -2 || (result != 0 && replaces)) {
@@ -157,9 +205,12 @@ int ConvertFileOrThrow(const char* source, const char* output, const char* scale
 int ConvertBufferOrThrow(std::string_view source, std::string* output, const char* scaleText) {
   StartConversion(scaleText);
   SourceFile.OpenMemory(source);
+  const SourceForm form = DetectSourceForm(source.substr(0, 4096));
+  if (form != SourceForm::Text) ReadTranslated(form, source);
   OutputFile.OpenMemory(output);
   const int result = RunConversion("");
   SourceFile.Close();
+  ForgetTranslation();
   if (result == -2)
     OutputFile.Abandon();  // it may have been capturing a block expansion
   else

@@ -17,9 +17,15 @@ void Handle3DFace();
 void HandlePolyline();
 void HandleLwPolyline();
 void HandleInsert();
-// Expands the named block at the current INSERT; the stream position is the
-// same afterwards.
-void HandleBlock(std::string_view name);
+void HandleDimension();
+void HandleEllipse();
+void HandleSpline();
+void HandleHatch();
+struct InsertRecord;
+// The INSERT entity, or a dimension's block at its place, as an INSERT;
+// false at end of input.
+bool ReadInsertEntity(InsertRecord& r);
+bool ReadDimensionEntity(InsertRecord& r);
 
 struct InsertAxes {
   Vec3 center, hor, vert, third;
@@ -30,5 +36,9 @@ InsertAxes MakeInsertAxes(const Vec3& extrusion, const Vec3& insertionPoint, dou
 
 // Forgets what the block search learnt about the previous input.
 void ResetBlockIndex();
+// The most primitives and block expansions one INSERT may take, nested
+// blocks included, and all INSERTs of a conversion together; what follows
+// is dropped with a report.
+void SetInsertPrimitiveLimit(long long limit, long long total = 1LL << 62);
 
 }  // namespace dxf

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "dxf/conversion.h"
+#include "dxf/entity_common.h"
 #include "geometry/vec3.h"
 
 namespace dxf {
@@ -45,11 +46,6 @@ enum SharedGroups : unsigned {
   kExtrusion = 4,   // 210, 220, 230: into EntityCommon::extrusion
 };
 
-// What the shared groups fill; entity records derive from it.
-struct EntityCommon {
-  double thickness = 0.0;
-  geometry::Vec3 extrusion = {0.0, 0.0, 1.0};
-};
 
 // Index entries past the entity's own fields.
 enum : std::uint8_t {
@@ -63,7 +59,7 @@ enum : std::uint8_t {
 
 template <class Record, std::size_t N>
 struct FieldTable {
-  const char* report;  // "*** Line: %d %f\n": groups the entity does not read
+  const char* report;  // "*** Line: %d %f\n": groups the entity does not read; null: dropped
   const char* label;   // "Line": names the entity in other reports
   std::array<Field<Record>, N> fields;
   // Group codes below 256 to their field (1-based) or a shared group.
@@ -131,7 +127,10 @@ bool ReadFields(Record& r, const FieldTable<Record, N>& table, bool* stoppedAtRe
         *stoppedAtReport = true;
         return false;
       }
-      ReportGroup(table.report, code);
+      if (table.report == nullptr)
+        SkipValue();
+      else
+        ReportGroup(table.report, code);
       continue;
     }
     if (slot == kIndexLayer) {

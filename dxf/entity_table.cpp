@@ -15,7 +15,15 @@ constexpr EntityKind kEntities[] = {
     {"3DFACE", Handle3DFace, true},
     {"POLYLINE", HandlePolyline, true},
     {"LWPOLYLINE", HandleLwPolyline, true},
-    {"INSERT", HandleInsert, false},
+    {"INSERT", HandleInsert, true, ReadInsertEntity},
+    {"ELLIPSE", HandleEllipse, true},
+    {"SPLINE", HandleSpline, true},
+    {"HATCH", HandleHatch, true},
+    // Their lines, arcs and arrow heads are an anonymous block.
+    {"DIMENSION", HandleDimension, true, ReadDimensionEntity},
+    {"ARC_DIMENSION", HandleDimension, true, ReadDimensionEntity},
+    {"LARGE_RADIAL_DIMENSION", HandleDimension, true, ReadDimensionEntity},
+    {"ACAD_TABLE", HandleDimension, true, ReadDimensionEntity},
 };
 
 }  // namespace

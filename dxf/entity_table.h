@@ -6,12 +6,19 @@
 
 namespace dxf {
 
+struct InsertRecord;
+
 using Converter = void (*)();
+// Reads an entity that places a block into the record; false at end of input.
+using BlockReader = bool (*)(InsertRecord&);
 
 struct EntityKind {
   std::string_view keyword;
   Converter convert;
   bool inBlocks;
+  // Set for the kinds that place a block (INSERT, and the dimensions'
+  // anonymous blocks): a block being expanded records their values.
+  BlockReader readBlockReference = nullptr;
 };
 
 // The kind whose keyword is the entity name (the line without trailing

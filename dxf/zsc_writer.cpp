@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "dxf/conversion.h"
+#include "dxf/status.h"
 #include "geometry/vector.h"
 
 namespace dxf {
@@ -137,7 +138,26 @@ void WriteMesh(const Vec3* points, int mCount, int nCount, int smoothType, int p
   Close(kMesh);
 }
 
+namespace {
+
+bool IsPointRecord(const VertexFlags& f) { return (f.flags & 64) != 0 || (f.flags & 128) == 0; }
+
+// Whether every corner the face uses names one of the points (1-based,
+// the sign marking an invisible edge).
+bool FaceIsValid(const VertexFlags& f, int points) {
+  const int corners = f.index[3] != 0 ? 4 : 3;
+  for (int k = 0; k < corners; ++k) {
+    const int index = std::abs(static_cast<int>(f.index[k]));
+    if (index < 1 || index > points) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 void WriteTriangleSet(int count, const Vec3* points, const VertexFlags* flags, int smoothType) {
+  int totalPoints = 0;
+  for (int i = 0; i < count; ++i) totalPoints += IsPointRecord(flags[i]);
   int pointCount = 0;
   int faceCount = 0;
   bool facesStarted = false;
@@ -146,6 +166,11 @@ void WriteTriangleSet(int count, const Vec3* points, const VertexFlags* flags, i
     if ((vertexFlags & 64) != 0 || (vertexFlags & 128) == 0) {
       PutPoint(points[i]);
       ++pointCount;
+      continue;
+    }
+    if (!FaceIsValid(flags[i], totalPoints)) {
+      ShowStatus("*** Polyface face %d %d %d %d points at no vertex: skipped\n", flags[i].index[0], flags[i].index[1],
+                 flags[i].index[2], flags[i].index[3]);
       continue;
     }
     if (!facesStarted) {

@@ -247,8 +247,19 @@ struct BitmapHeader {
   }
 };
 
+// What ReadIff needs beyond the picture: the form, and the chunks that
+// change how the planes are shown.
+struct IlbmExtras {
+  FormType type = FormType::Ilbm;
+  bool direct = false;              // DCOL: the planes are components of these bits
+  std::uint8_t directBits[3] = {};  // red, green, blue
+  std::uint8_t* sham = nullptr;     // SHAM: 16 colours (0RGB words) a line, after a version word
+  std::int32_t shamBytes = 0;
+};
+
 struct IlbmProperties {
   FormType type;
+  IlbmExtras* extras;
   std::int16_t headerFound;
   std::int16_t colourCount;
   BitmapHeader bitmapHeader;
@@ -407,6 +418,20 @@ std::int32_t ReadFormChunks(IffGroup* form, IlbmProperties* properties) {
     } else if (id == ChunkId("CMAP")) {
       properties->colourCount = kMaxColours;
       status = ReadColourMap(form, properties);
+    } else if (id == ChunkId("DCOL")) {
+      std::uint8_t bits[4];
+      status = ReadChunkBytes(form, bits, 4);
+      bool usable = bits[0] >= 1 && bits[0] <= 8 && bits[1] >= 1 && bits[1] <= 8 && bits[2] >= 1 && bits[2] <= 8;
+      if (status == kIffGoOn && usable) {
+        properties->extras->direct = true;
+        std::memcpy(properties->extras->directBits, bits, 3);
+      }
+    } else if (id == ChunkId("SHAM") && properties->extras->sham == nullptr && form->ChunkSize >= 34) {
+      auto bytes = static_cast<std::uint32_t>(form->ChunkSize);
+      properties->extras->sham = static_cast<std::uint8_t*>(MemAlloc(bytes, 0));
+      if (properties->extras->sham == nullptr) return kIffNotHandled;
+      properties->extras->shamBytes = form->ChunkSize;
+      status = ReadChunkBytes(form, properties->extras->sham, form->ChunkSize);
     } else if (id == ChunkId(properties->type == FormType::Acbm ? "ABIT" : "BODY")) {
       status = ReadBodyChunk(form, properties);
     }
@@ -437,11 +462,12 @@ std::int32_t ReadForm(std::FILE* file, IlbmProperties* properties) {
   return status;
 }
 
-int ReadIlbm(std::FILE* file, Picture* picture, FormType* type) {
+int ReadIlbm(std::FILE* file, Picture* picture, IlbmExtras* extras) {
   IlbmProperties properties{};
   properties.target = picture;
+  properties.extras = extras;
   std::int32_t status = ReadForm(file, &properties);
-  *type = properties.type;
+  extras->type = properties.type;
   if (status != kIffDone) return Raise("resio/READPICT", 346, ErrBadStructure);
 
   picture->FormatMode = static_cast<std::int32_t>(properties.displayMode);
@@ -517,7 +543,20 @@ void ConvertRow(const BitPlanes& source, int depth, BitPlanes* target, const Hol
   }
 }
 
-int ConvertHoldAndModify(Picture* picture) {
+// SHAM: the base colours of row y, 16 words of 0RGB after the version word;
+// a table of half as many lines serves two rows each.
+void LinePalette(const IlbmExtras& extras, int y, int height, PackedRgb* base, int d) {
+  int lines = (extras.shamBytes - 2) / 32;
+  int line = lines >= height ? y : static_cast<int>(static_cast<std::int64_t>(y) * lines / height);
+  const std::uint8_t* words = extras.sham + 2 + 32 * line;
+  for (int i = 0; i < 16; ++i) {
+    unsigned word = static_cast<unsigned>(words[2 * i] << 8 | words[2 * i + 1]);
+    auto component = [&](int shift) { return static_cast<PackedRgb>(((word >> shift) & 15u) * 17u >> (8 - d)); };
+    base[i] = component(8) | component(4) << 8 | component(0) << 16;
+  }
+}
+
+int ConvertHoldAndModify(Picture* picture, const IlbmExtras& extras) {
   int depth = picture->Depth;
   int d = depth - 2;
   picture->PlanesPerColour = static_cast<std::int16_t>(d);
@@ -544,10 +583,49 @@ int ConvertHoldAndModify(Picture* picture) {
   }
   HoldStep steps[256];
   MakeSteps(depth, base, steps);
-  for (int y = 0; y < picture->Height; ++y) ConvertRow(source, depth, &picture->BitPlanes, steps, base[0], y);
+  bool perLine = extras.sham != nullptr && depth == 6;
+  for (int y = 0; y < picture->Height; ++y) {
+    if (perLine) {
+      LinePalette(extras, y, picture->Height, base, d);
+      MakeSteps(depth, base, steps);
+    }
+    ConvertRow(source, depth, &picture->BitPlanes, steps, base[0], y);
+  }
 
   ReleasePlanes(&source);
   ReleaseColourTable(picture);
+  return 1;
+}
+
+// ---- direct colour ----------------------------------------------------------
+
+// DCOL pictures hold components of their own bit counts, red planes first:
+// converted at load time to 8 planes per component, each scaled to 0-255.
+int ConvertDirectColour(Picture* picture, const std::uint8_t* bits) {
+  BitPlanes source = picture->BitPlanes;
+  if (!AllocPlanes(&picture->BitPlanes, picture->Width, picture->Height, 24)) {
+    ReleasePlanes(&source);
+    ReleasePlanes(&picture->BitPlanes);
+    return 0;
+  }
+  std::uint8_t levels[3][256] = {};
+  for (int c = 0; c < 3; ++c) {
+    unsigned top = (1u << bits[c]) - 1;
+    for (unsigned v = 0; v <= top; ++v) levels[c][v] = static_cast<std::uint8_t>((v * 255 + top / 2) / top);
+  }
+  const int first[3] = {0, bits[0], bits[0] + bits[1]};
+  for (int y = 0; y < picture->Height; ++y) {
+    std::size_t rowAt = static_cast<std::size_t>(y) * source.BytesPerRow, rowEnd = rowAt + source.BytesPerRow;
+    for (std::size_t at = rowAt; at < rowEnd; at += kGroupBytes) {
+      for (int c = 0; c < 3; ++c) {
+        std::uint8_t values[kGroupPixels];
+        DecodeGroupValues(&source.Plane[first[c]], bits[c], at, rowEnd, 0, values);
+        for (std::uint8_t& v : values) v = levels[c][v];
+        EncodeGroupValues(values, 8, &picture->BitPlanes.Plane[8 * c], at, rowEnd);
+      }
+    }
+  }
+  ReleasePlanes(&source);
   return 1;
 }
 
@@ -621,7 +699,8 @@ FileDescription DescribeIff(std::FILE* file) {
   std::memcpy(type, &fileLevel.Subtype, 4);
   bool pbm = fileLevel.Subtype == ChunkId("PBM "), acbm = fileLevel.Subtype == ChunkId("ACBM");
   BitmapHeader header{};
-  bool headerFound = false, colourMap = false;
+  bool headerFound = false, colourMap = false, perLine = false;
+  std::uint8_t direct[4] = {};
   std::uint32_t mode = 0;
   for (;;) {
     std::int32_t id = NextChunk(&form);
@@ -634,6 +713,10 @@ FileDescription DescribeIff(std::FILE* file) {
       if (ReadChunkBytes(&form, &word, 4) == kIffGoOn) mode = SwapLong(word);
     } else if (id == ChunkId("CMAP")) {
       colourMap = true;
+    } else if (id == ChunkId("DCOL")) {
+      if (ReadChunkBytes(&form, direct, 4) != kIffGoOn) direct[0] = 0;
+    } else if (id == ChunkId("SHAM")) {
+      perLine = true;
     } else if (id == ChunkId(acbm ? "ABIT" : "BODY")) {
       break;
     }
@@ -648,7 +731,10 @@ FileDescription DescribeIff(std::FILE* file) {
   if (planes > kMaxPlanes || (pbm && header.Planes() > 8))
     return {text + " of " + std::to_string(planes) + " planes is not supported", true};
   text += ", " + std::to_string(header.Planes()) + (pbm ? " bits" : " planes");
-  if (!colourMap && !pbm)
+  if (!colourMap && !pbm && direct[0] != 0 && direct[0] + direct[1] + direct[2] == header.Planes())
+    text += ", direct colour " + std::to_string(direct[0]) + "-" + std::to_string(direct[1]) + "-" +
+            std::to_string(direct[2]);
+  else if (!colourMap && !pbm)
     text += header.Planes() == 32 ? ", true colour and alpha" : ", true colour";
   else if (!pbm && (mode & kHoldAndModify) != 0 && IsHoldAndModifyDepth(header.Planes()))
     text += ", hold-and-modify";
@@ -658,25 +744,26 @@ FileDescription DescribeIff(std::FILE* file) {
     text += ", colour-mapped";
   text += header.Compression() == 1 && !acbm ? ", ByteRun1" : ", uncompressed";
   if (header.Masking() == kMaskPlane) text += ", mask plane";
+  if (perLine && (mode & kHoldAndModify) != 0 && header.Planes() == 6) text += ", colours per line (SHAM)";
   return {text, false};
 }
 
-int ReadIff(std::FILE* file, Picture* picture) {
-  FormType type = FormType::Ilbm;
-  if (!ReadIlbm(file, picture, &type)) {
-    ReleaseAll(picture);
-    return 0;
-  }
-  if (type == FormType::Pbm) {
-    if (picture->ColourCount == 0 && !UseGreyRamp(picture)) {
-      ReleaseAll(picture);
-      return 0;
-    }
+namespace {
+
+// Installs the pixel function for the picture's colour mode, converting
+// hold-and-modify and direct-colour planes first.
+int ShowAsTheFileSays(Picture* picture, const IlbmExtras& extras) {
+  if (extras.type == FormType::Pbm) {
+    if (picture->ColourCount == 0 && !UseGreyRamp(picture)) return 0;
     picture->ReadPixel = ReadChunky;
+  } else if (picture->ColourCount == 0 && extras.direct &&
+             extras.directBits[0] + extras.directBits[1] + extras.directBits[2] == picture->Depth) {
+    if (!ConvertDirectColour(picture, extras.directBits)) return 0;
+    UseTrueColour(picture, 8);
   } else if (picture->ColourCount == 0) {
     UseTrueColour(picture, PlanesPerComponent(picture->Depth));
   } else if ((picture->FormatMode & kHoldAndModify) != 0 && IsHoldAndModifyDepth(picture->Depth)) {
-    if (!ConvertHoldAndModify(picture)) return 0;
+    if (!ConvertHoldAndModify(picture, extras)) return 0;
     UseTrueColour(picture, picture->Depth - 2);
   } else if ((picture->FormatMode & kExtraHalfBright) != 0) {
     picture->ReadPixel = HalfBrightPixelFunction(picture->Depth, picture->ColourCount);
@@ -684,4 +771,16 @@ int ReadIff(std::FILE* file, Picture* picture) {
     picture->ReadPixel = IndexedPixelFunction(picture->Depth, picture->ColourCount);
   }
   return 1;
+}
+
+}  // namespace
+
+int ReadIff(std::FILE* file, Picture* picture) {
+  IlbmExtras extras;
+  int read = ReadIlbm(file, picture, &extras);
+  int shown = read && ShowAsTheFileSays(picture, extras);
+  if (extras.sham != nullptr) MemFree(extras.sham, static_cast<std::uint32_t>(extras.shamBytes));
+  if (shown) return 1;
+  ReleaseAll(picture);
+  return 0;
 }

@@ -33,10 +33,14 @@ struct Files {
   std::string drawing;         // the large mixed drawing
   std::string inserts;         // INSERTs only
   std::string insertsDoubled;  // the same with every INSERT twice
+  std::string modern;          // LWPOLYLINE-heavy, as R2000+ writers make them
+  std::string nested;          // primitives mostly from blocks inserting blocks
   std::string output;
   std::size_t drawingBytes = 0;
   std::size_t insertsBytes = 0;
   std::size_t insertsDoubledBytes = 0;
+  std::size_t modernBytes = 0;
+  std::size_t nestedBytes = 0;
 };
 
 Files files;
@@ -50,13 +54,34 @@ void BM_Convert(benchmark::State& state, const std::string* path, const std::siz
 // Only parses: every callback of the adapter does nothing.
 class Ignore : public DL_CreationAdapter {};
 
-void BM_DxflibParse(benchmark::State& state) {
+void BM_DxflibParse(benchmark::State& state, const std::string* path, const std::size_t* bytes) {
   for (auto _ : state) {
     Ignore ignore;
     DL_Dxf reader;
-    if (!reader.in(files.drawing, &ignore)) state.SkipWithError("dxflib could not read the drawing");
+    if (!reader.in(*path, &ignore)) state.SkipWithError("dxflib could not read the drawing");
   }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * files.drawingBytes));
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * *bytes));
+}
+
+// Seconds ezdxf's readfile takes for the drawing (the best of two runs), or
+// a negative value when it cannot run.
+double EzdxfReadSeconds(const std::string& path) {
+  const std::string command =
+      "/usr/bin/python3 -c 'import sys, time, ezdxf\nbest = 1e9\nfor _ in range(2):\n"
+      "    t = time.perf_counter(); ezdxf.readfile(sys.argv[1]); best = min(best, time.perf_counter() - t)\n"
+      "print(best)' '" + path + "' 2>/dev/null";
+  std::FILE* p = ::popen(command.c_str(), "r");
+  if (p == nullptr) return -1;
+  double seconds = -1;
+  if (std::fscanf(p, "%lf", &seconds) != 1) seconds = -1;
+  ::pclose(p);
+  return seconds;
+}
+
+std::size_t FileBytes(const std::string& path) {
+  std::error_code error;
+  const auto size = std::filesystem::file_size(path, error);
+  return error ? 0 : static_cast<std::size_t>(size);
 }
 
 // The floor: the file's lines found and dropped.
@@ -134,6 +159,11 @@ int main(int argc, char** argv) {
   const int insertRounds = static_cast<int>(std::max<std::size_t>(1, sizeMb) * 40);
   files.insertsBytes = bench::GenerateDrawing(files.inserts, {0, 2000, 10, true, insertRounds, 1});
   files.insertsDoubledBytes = bench::GenerateDrawing(files.insertsDoubled, {0, 2000, 10, true, insertRounds, 2});
+  files.modern = files.dir + "/modern.dxf";
+  files.nested = files.dir + "/nested.dxf";
+  // ezdxf reads a few MB a second: its drawing is smaller.
+  files.modernBytes = bench::GenerateModernDrawing(files.modern, std::max<std::size_t>(1, sizeMb / 10) << 20);
+  files.nestedBytes = bench::GenerateNestedInsertDrawing(files.nested, sizeMb << 20);
 
   const std::string convert = Name("Convert", files.drawingBytes);
   const std::string discard = Name("ConvertToDevNull", files.drawingBytes);
@@ -141,18 +171,29 @@ int main(int argc, char** argv) {
   const std::string lines = Name("ReadLines", files.drawingBytes);
   const std::string inserts = Name("ConvertInserts", files.insertsBytes);
   const std::string doubled = Name("ConvertInsertsDoubled", files.insertsDoubledBytes);
+  const std::string modern = Name("ConvertModern", files.modernBytes);
+  const std::string nested = Name("ConvertNestedInserts", files.nestedBytes);
+  const std::string nestedDxflib = Name("DxflibParseNestedInserts", files.nestedBytes);
   const char* out = files.output.c_str();
   benchmark::RegisterBenchmark(convert.c_str(), BM_Convert, &files.drawing, &files.drawingBytes, out)
       ->Unit(benchmark::kMillisecond)->MinTime(2.0);
   // The same without the cost of the file system taking the output.
   benchmark::RegisterBenchmark(discard.c_str(), BM_Convert, &files.drawing, &files.drawingBytes, "/dev/null")
       ->Unit(benchmark::kMillisecond)->MinTime(2.0);
-  benchmark::RegisterBenchmark(dxflib.c_str(), BM_DxflibParse)->Unit(benchmark::kMillisecond)->Iterations(1);
+  benchmark::RegisterBenchmark(dxflib.c_str(), BM_DxflibParse, &files.drawing, &files.drawingBytes)
+      ->Unit(benchmark::kMillisecond)->Iterations(1);
   benchmark::RegisterBenchmark(lines.c_str(), BM_ReadLines)->Unit(benchmark::kMillisecond)->MinTime(1.0);
   benchmark::RegisterBenchmark(inserts.c_str(), BM_Convert, &files.inserts, &files.insertsBytes, out)
       ->Unit(benchmark::kMillisecond)->MinTime(1.0);
   benchmark::RegisterBenchmark(doubled.c_str(), BM_Convert, &files.insertsDoubled, &files.insertsDoubledBytes, out)
       ->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+  benchmark::RegisterBenchmark(modern.c_str(), BM_Convert, &files.modern, &files.modernBytes, out)
+      ->Unit(benchmark::kMillisecond)->MinTime(1.0);
+  benchmark::RegisterBenchmark(nested.c_str(), BM_Convert, &files.nested, &files.nestedBytes, out)
+      ->Unit(benchmark::kMillisecond)->MinTime(2.0);
+  benchmark::RegisterBenchmark(nestedDxflib.c_str(), BM_DxflibParse, &files.nested, &files.nestedBytes)
+      ->Unit(benchmark::kMillisecond)->Iterations(1);
 
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -167,6 +208,21 @@ int main(int argc, char** argv) {
   if (reporter.seconds.count(inserts) && reporter.seconds.count(doubled))
     std::printf("doubled INSERTs / INSERTs time %.2fx  (goal: at most 2x)\n", reporter.seconds[doubled] / reporter.seconds[inserts]);
   std::printf("peak memory converting %s: %.1f MB  (goal: under 16 MB)\n", convert.c_str() + 8, peak / 1024.0);
+
+  const double ezdxf = EzdxfReadSeconds(files.modern);
+  if (ezdxf > 0 && reporter.seconds.count(modern) && reporter.seconds[modern] > 0)
+    std::printf("modern drawing (%s): conversion / ezdxf readfile  %.1fx  (goal: at least 20x)\n", modern.c_str() + 14,
+                ezdxf / (reporter.seconds[modern] / 1000.0));
+  else
+    std::printf("modern drawing: ezdxf could not be timed\n");
+  std::printf("nested inserts: conversion / dxflib parse  %.1fx  (goal: at least 10x)\n", ratio(nested, nestedDxflib));
+  dxf::ConvertFile(files.nested.c_str(), out, "0.05");
+  std::printf("nested inserts: script / drawing size  %.2fx\n",
+              static_cast<double>(FileBytes(files.output)) / static_cast<double>(files.nestedBytes));
+  std::printf("peak memory converting the nested inserts: %.1f MB  (goal: under 16 MB)\n",
+              PeakKilobytesOfConversion(argv[0], files.nested) / 1024.0);
+  std::printf("peak memory converting the modern drawing: %.1f MB\n",
+              PeakKilobytesOfConversion(argv[0], files.modern) / 1024.0);
 
   std::error_code ignored;
   std::filesystem::remove_all(files.dir, ignored);

@@ -206,6 +206,151 @@ std::size_t GenerateDrawing(const std::string& path, const DrawingShape& shape) 
   return size;
 }
 
+namespace {
+
+void Header(Writer& w, const char* version) {
+  w.Group(0, "SECTION");
+  w.Group(2, "HEADER");
+  w.Group(9, "$ACADVER");
+  w.Group(1, version);
+  w.Group(0, "ENDSEC");
+}
+
+void Close(Writer& w) {
+  w.Group(0, "ENDSEC");
+  w.Group(0, "EOF");
+}
+
+// The handle, owner and subclass groups that R2000+ entities carry.
+void ModernEntity(Writer& w, const char* name, const char* subclass, unsigned& handle) {
+  char text[32];
+  w.Group(0, name);
+  std::snprintf(text, sizeof text, "%X", handle++);
+  w.Group(5, text);
+  w.Group(330, "1F");
+  w.Group(100, "AcDbEntity");
+  w.Group(8, "WALLS");
+  w.Group(100, subclass);
+}
+
+}  // namespace
+
+std::size_t GenerateModernDrawing(const std::string& path, std::size_t targetBytes) {
+  std::FILE* f = std::fopen(path.c_str(), "w");
+  if (f == nullptr) return 0;
+  Writer w(f);
+  Numbers n;
+  unsigned handle = 0x100;
+  Header(w, "AC1032");
+  w.Group(0, "SECTION");
+  w.Group(2, "ENTITIES");
+  while (w.written() < targetBytes) {
+    for (int k = 0; k < 8; ++k) {
+      ModernEntity(w, "LWPOLYLINE", "AcDbPolyline", handle);
+      const int vertices = 4 + static_cast<int>(n.Next(12));
+      w.Group(90, vertices);
+      w.Group(70, k % 2);
+      w.Group(43, 0.0);
+      const double x = n.Next(1000), y = n.Next(1000);
+      for (int v = 0; v < vertices; ++v) {
+        w.Group(10, x + n.Next(50));
+        w.Group(20, y + n.Next(50));
+        if (v % 4 == 3) w.Group(42, n.Next(1.0) - 0.5);
+      }
+    }
+    ModernEntity(w, "LINE", "AcDbLine", handle);
+    w.Point(10, n.Next(1000), n.Next(1000), 0.0);
+    w.Point(11, n.Next(1000), n.Next(1000), 0.0);
+    ModernEntity(w, "CIRCLE", "AcDbCircle", handle);
+    w.Point(10, n.Next(1000), n.Next(1000), 0.0);
+    w.Group(40, n.Next(50));
+    ModernEntity(w, "ARC", "AcDbCircle", handle);
+    w.Point(10, n.Next(1000), n.Next(1000), 0.0);
+    w.Group(40, n.Next(50));
+    w.Group(100, "AcDbArc");
+    w.Group(50, n.Next(360));
+    w.Group(51, n.Next(360));
+  }
+  Close(w);
+  const std::size_t size = w.written();
+  std::fclose(f);
+  return size;
+}
+
+std::size_t GenerateNestedInsertDrawing(const std::string& path, std::size_t targetBytes) {
+  std::FILE* f = std::fopen(path.c_str(), "w");
+  if (f == nullptr) return 0;
+  Writer w(f);
+  Numbers n;
+  constexpr int kParts = 40, kAssemblies = 20;
+  char name[32];
+  Header(w, "AC1009");
+  w.Group(0, "SECTION");
+  w.Group(2, "BLOCKS");
+  for (int b = 0; b < kParts; ++b) {
+    std::snprintf(name, sizeof name, "PART%d", b);
+    Entity(w, "BLOCK", "0");
+    w.Group(2, name);
+    w.Group(70, 0);
+    w.Point(10, 0.0, 0.0, 0.0);
+    Entity(w, "LINE");
+    w.Point(10, 0.0, 0.0, 0.0);
+    w.Point(11, n.Next(10), n.Next(10), 0.0);
+    Entity(w, "CIRCLE");
+    w.Point(10, n.Next(10), n.Next(10), 0.0);
+    w.Group(40, 1.25);
+    Entity(w, "ARC");
+    w.Point(10, n.Next(10), n.Next(10), 0.0);
+    w.Group(40, 2.5);
+    w.Group(50, 10.0);
+    w.Group(51, 200.0);
+    Entity(w, "ENDBLK", "0");
+  }
+  for (int b = 0; b < kAssemblies; ++b) {
+    std::snprintf(name, sizeof name, "ASSEMBLY%d", b);
+    Entity(w, "BLOCK", "0");
+    w.Group(2, name);
+    w.Group(70, 0);
+    w.Point(10, 0.0, 0.0, 0.0);
+    for (int k = 0; k < 2; ++k) {
+      std::snprintf(name, sizeof name, "PART%d", static_cast<int>(n.Next(kParts)));
+      Entity(w, "INSERT");
+      w.Group(2, name);
+      w.Point(10, n.Next(20), n.Next(20), 0.0);
+      w.Group(50, n.Next(360));
+    }
+    Entity(w, "ENDBLK", "0");
+  }
+  w.Group(0, "ENDSEC");
+  w.Group(0, "SECTION");
+  w.Group(2, "ENTITIES");
+  while (w.written() < targetBytes) {
+    Entity(w, "LINE");
+    w.Point(10, n.Next(1000), n.Next(1000), 0.0);
+    w.Point(11, n.Next(1000), n.Next(1000), 0.0);
+    // Labels: read and skipped, as in most drawings.
+    for (int k = 0; k < 5; ++k) {
+      Entity(w, "TEXT", "LABELS");
+      w.Point(10, n.Next(1000), n.Next(1000), 0.0);
+      w.Group(40, 2.5);
+      w.Group(1, "Room 101 north wall");
+      w.Group(7, "STANDARD");
+      w.Group(72, 1);
+    }
+    std::snprintf(name, sizeof name, "ASSEMBLY%d", static_cast<int>(n.Next(kAssemblies)));
+    Entity(w, "INSERT");
+    w.Group(2, name);
+    w.Point(10, n.Next(1000), n.Next(1000), 0.0);
+    w.Group(41, 1.5);
+    w.Group(42, 1.5);
+    w.Group(50, n.Next(360));
+  }
+  Close(w);
+  const std::size_t size = w.written();
+  std::fclose(f);
+  return size;
+}
+
 std::size_t TakeSizeOption(int argc, char** argv, std::vector<char*>* rest) {
   std::size_t sizeMb = 100;
   rest->assign(argv, argv + 1);

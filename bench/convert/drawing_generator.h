@@ -21,6 +21,14 @@ struct DrawingShape {
 // Returns the number of bytes written.
 std::size_t GenerateDrawing(const std::string& path, const DrawingShape& shape);
 
+// A drawing as writers since R2000 make them: LWPOLYLINEs (some bulged) with
+// handles and subclass markers, among lines, circles and arcs.
+std::size_t GenerateModernDrawing(const std::string& path, std::size_t targetBytes);
+
+// An R12 drawing whose primitives mostly come from blocks that insert
+// blocks: small parts, assemblies of parts, and rows of assemblies.
+std::size_t GenerateNestedInsertDrawing(const std::string& path, std::size_t targetBytes);
+
 // The drawing size given with --size-mb=N (100 without one); every other
 // argument is kept in *rest, for the benchmark library.
 std::size_t TakeSizeOption(int argc, char** argv, std::vector<char*>* rest);

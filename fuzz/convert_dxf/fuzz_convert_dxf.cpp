@@ -6,11 +6,15 @@
 #include <string_view>
 
 #include "dxf/conversion.h"
+#include "dxf/converters.h"
 #include "dxf/convert_file.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   // Nearly every input ends inside a value; the note about it is noise here.
   dxf::SetDiagnosticStream(nullptr);
+  // A few bytes of nested blocks can ask for billions of primitives; a
+  // fuzzed input may write this many, whatever it asks.
+  dxf::SetInsertPrimitiveLimit(20000, 100000);
   return 0;
 }
 

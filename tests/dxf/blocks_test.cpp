@@ -1,4 +1,5 @@
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -40,7 +41,7 @@ TEST_F(BlockTest, OneTransformPerPrimitive) {
   blocks.Block("F")
       .Entity("3DFACE").Point(10, 0, 0, 0).Point(11, 1, 0, 0).Point(12, 1, 1, 0).Point(13, 0, 1, 1)
       .Polyline(0, {{0, 0, 0}, {1, 1, 1}})  // open: one line
-      .Entity("INSERT").Group(2, "F")       // not expanded inside a block
+      .Entity("INSERT").Group(2, "F")       // itself: reported, not expanded again
       .Entity("CIRCLE").Group(40, 1.0)
       .EndBlock();
   const std::string zsc = Convert(Drawing(blocks, DxfBuilder().Entity("INSERT").Group(2, "F")));
@@ -52,7 +53,7 @@ TEST_F(BlockTest, OneTransformPerPrimitive) {
   EXPECT_EQ(Count(zsc, "C_LINE\nDUP\n"), 1);
   EXPECT_EQ(Count(zsc, "M_ROTATE"), 4);
   EXPECT_EQ(Count(zsc, "DROP"), 0);
-  EXPECT_TRUE(SawStatus("*** BLOCK: UNKNOWN ENTITY: INSERT\n"));
+  EXPECT_TRUE(SawStatus("*** Block F inserts itself\n"));
 }
 
 TEST_F(BlockTest, InsertedTwiceWithOwnTransforms) {
@@ -142,10 +143,121 @@ TEST_F(BlockTest, LongNamesAreNotCut) {
   EXPECT_EQ(Count(zsc, "C_LINE\n"), 0);
 }
 
-TEST_F(BlockTest, ArrayInsertPlacesOneCopy) {
+// The transform after a primitive of a nested block is the composition of
+// every INSERT on the way: inner first.
+TEST_F(BlockTest, NestedInsertsComposeTheirPlacements) {
+  struct Case {
+    const char* what;
+    DxfBuilder blocks;
+    const char* top;
+    const char* transform;
+  } cases[] = {
+      {"one level", LineBlock("A"), "A",
+       "10 0 0 ( delta )\n 0 ( flags )\nM_MOVE\n0 SWAP\n10 0 0 ( center )\n 1 0 0 ( hor )\n 0 1 0 ( vert )\n"
+       " 0 0 1 ( center )\n"},
+      {"two levels", LineBlock("A").Block("B", 1, 0, 0).Entity("INSERT").Group(2, "A").Point(10, 11, 0, 0)
+                         .Group(41, -1.0).EndBlock(),
+       "B",
+       "20 0 0 ( delta )\n 0 ( flags )\nM_MOVE\n0 SWAP\n20 0 0 ( center )\n -1 0 0 ( hor )\n 0 1 0 ( vert )\n"
+       " 0 0 1 ( center )\n"},
+      {"three levels", LineBlock("A").Block("B", 1, 0, 0).Entity("INSERT").Group(2, "A").Point(10, 11, 0, 0)
+                           .Group(41, -1.0).EndBlock().Block("C").Entity("INSERT").Group(2, "B").Point(10, 0, 5, 0)
+                           .Group(41, 2.0).Group(42, 3.0).Group(43, 4.0).EndBlock(),
+       "C",
+       "30 5 0 ( delta )\n 0 ( flags )\nM_MOVE\n0 SWAP\n30 5 0 ( center )\n -2 0 0 ( hor )\n 0 3 0 ( vert )\n"
+       " 0 0 4 ( center )\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // Twice: the second expansion replays what the first recorded.
+    const std::string zsc = WithoutNegativeZeros(Convert(Drawing(
+        c.blocks, DxfBuilder().Entity("INSERT").Group(2, c.top).Point(10, 10, 0, 0).Entity("INSERT").Group(2, c.top)
+                      .Point(10, 10, 0, 0))));
+    EXPECT_EQ(Count(zsc, "C_LINE\nDUP\n0 SWAP\n" + std::string(c.transform)), 2) << zsc;
+    EXPECT_EQ(Count(zsc, "M_ROTATE"), 2);
+    EXPECT_EQ(Count(zsc, "DROP"), 0);
+    EXPECT_EQ(progress_, "2 primitives converted");
+  }
+}
+
+TEST_F(BlockTest, BlocksThatInsertThemselvesAreExpandedOnce) {
+  DxfBuilder blocks;
+  blocks.Block("A").Entity("LINE").Point(11, 1, 0, 0).Entity("INSERT").Group(2, "B").EndBlock();
+  blocks.Block("B").Entity("CIRCLE").Group(40, 1.0).Entity("INSERT").Group(2, "A").EndBlock();
+  const std::string zsc = Convert(Drawing(blocks, DxfBuilder().Entity("INSERT").Group(2, "A")
+                                                      .Entity("INSERT").Group(2, "B")));
+  EXPECT_EQ(Count(zsc, "C_LINE\n"), 2);
+  EXPECT_EQ(Count(zsc, "C_ELLIPSE\n"), 2);
+  EXPECT_TRUE(SawStatus("*** Block A inserts itself\n"));
+  EXPECT_TRUE(SawStatus("*** Block B inserts itself\n"));
+  EXPECT_EQ(progress_, "2 primitives converted");
+}
+
+TEST_F(BlockTest, NestingStopsAtItsLimit) {
+  DxfBuilder blocks;
+  for (int i = 0; i < 70; ++i) {
+    char name[16], next[16];
+    std::snprintf(name, sizeof name, "B%d", i);
+    std::snprintf(next, sizeof next, "B%d", i + 1);
+    blocks.Block(name).Entity("LINE").Entity("INSERT").Group(2, next).EndBlock();
+  }
+  const std::string zsc = Convert(Drawing(blocks, DxfBuilder().Entity("INSERT").Group(2, "B0")));
+  EXPECT_EQ(Count(zsc, "C_LINE\n"), 64);
+  EXPECT_TRUE(SawStatus("*** Block B64 nested deeper than 64 blocks: not expanded\n"));
+}
+
+// Columns and rows along the insert's turned axes, spacing not scaled; a
+// spacing of 0 puts every copy of that direction on one place, written once.
+TEST_F(BlockTest, InsertArraysPlaceEveryCopy) {
+  struct Case {
+    const char* what;
+    int columns, rows;
+    double columnSpacing, rowSpacing, angle;
+    std::vector<std::string> centers;
+  } cases[] = {
+      {"3 x 2", 3, 2, 5, 7, 0, {"1 2 0", "6 2 0", "11 2 0", "1 9 0", "6 9 0", "11 9 0"}},
+      {"turned", 2, 1, 5, 7, 90, {"1 2 0", "1 7 0"}},
+      {"no column spacing", 3, 2, 0, 7, 0, {"1 2 0", "1 9 0"}},
+      {"counts below one", 0, -4, 5, 7, 0, {"1 2 0"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string zsc = WithoutNegativeZeros(Convert(Drawing(
+        LineBlock("B"), DxfBuilder().Entity("INSERT").Group(2, "B").Point(10, 1, 2, 0).Group(41, 3.0)
+                            .Group(50, c.angle).Group(70, c.columns).Group(71, c.rows)
+                            .Group(44, c.columnSpacing).Group(45, c.rowSpacing))));
+    EXPECT_EQ(Count(zsc, "M_ROTATE"), static_cast<int>(c.centers.size()));
+    for (const std::string& center : c.centers) {
+      EXPECT_NE(zsc.find("\n" + center + " ( center )"), std::string::npos) << center << "\n" << zsc;
+    }
+  }
+}
+
+// Blocks that only insert blocks write nothing, but nest into exponentially
+// many expansions: they count against the limit too.
+TEST_F(BlockTest, ExpansionsOfEmptyBlocksCountAgainstTheLimit) {
+  DxfBuilder blocks;
+  for (int i = 0; i < 40; ++i) {
+    char name[16], next[16];
+    std::snprintf(name, sizeof name, "E%d", i);
+    std::snprintf(next, sizeof next, "E%d", i + 1);
+    blocks.Block(name).Entity("INSERT").Group(2, next).Entity("INSERT").Group(2, next).EndBlock();
+  }
+  SetInsertPrimitiveLimit(1000);
+  Convert(Drawing(blocks, DxfBuilder().Entity("INSERT").Group(2, "E0")));
+  SetInsertPrimitiveLimit(10'000'000);
+  EXPECT_TRUE(SawStatus("*** INSERT stopped after 1000 blocks and primitives\n"));
+}
+
+TEST_F(BlockTest, ExpansionStopsAtThePrimitiveLimit) {
+  SetInsertPrimitiveLimit(10);
   const std::string zsc = Convert(Drawing(
-      LineBlock("B"), DxfBuilder().Entity("INSERT").Group(2, "B").Group(70, 3).Group(71, 2).Group(44, 5.0).Group(45, 5.0)));
-  EXPECT_EQ(Count(zsc, "M_ROTATE"), 1);
+      LineBlock("B"), DxfBuilder().Entity("INSERT").Group(2, "B").Group(70, 5).Group(71, 5).Group(44, 1.0).Group(45, 1.0)
+                          .Entity("INSERT").Group(2, "B")));
+  SetInsertPrimitiveLimit(10'000'000);
+  // Each copy is one block and one primitive; the limit is per top-level INSERT.
+  EXPECT_EQ(Count(zsc, "C_LINE\n"), 6);
+  EXPECT_TRUE(SawStatus("*** INSERT stopped after 10 blocks and primitives\n"));
 }
 
 TEST_F(BlockTest, MissingBlocksAndNames) {

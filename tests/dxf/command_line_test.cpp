@@ -69,7 +69,8 @@ TEST_F(CommandLineTest, VerbosePrintsEveryMessage) {
   const Outcome verbose = Run({"--verbose", "--batch", source, dir_.File("out.zsc"), "1"});
   EXPECT_EQ(verbose.status, 0);
   EXPECT_EQ(verbose.out,
-            "*** UNKNOWN ENTITY: TEXT\n*** Line: 62 1.000000\n*** UNKNOWN ENTITY: MTEXT\n3 primitives converted\n");
+            "*** UNKNOWN ENTITY: TEXT\n*** Line: 62 1.000000\n*** UNKNOWN ENTITY: MTEXT\nskipped: 1 TEXT, 1 MTEXT\n"
+            "3 primitives converted\n");
   const Outcome quiet = Run({"--batch", source, dir_.File("out.zsc"), "1"});
   EXPECT_EQ(quiet.status, 0);
   EXPECT_EQ(quiet.out, "3 primitives converted\n");

@@ -46,7 +46,8 @@ TEST_F(ConvertFileTest, LineEndsOfEitherKindGiveTheSameOutput) {
   ASSERT_EQ(Run(dir_.Write("crlf.dxf", DxfBuilder().Line(dxf).Text(true)), crlf), 0);
   EXPECT_FALSE(TempDir::Read(lf).empty());
   EXPECT_EQ(TempDir::Read(lf), TempDir::Read(crlf));
-  EXPECT_EQ(LastStatus(), "*** UNKNOWN ENTITY: TEXT\n");  // no carriage return
+  EXPECT_TRUE(SawStatus("*** UNKNOWN ENTITY: TEXT\n"));  // no carriage return
+  EXPECT_EQ(LastStatus(), "skipped: 1 TEXT");
 }
 
 TEST_F(ConvertFileTest, MissingSourceWritesNothing) {

@@ -47,6 +47,17 @@ TEST_F(FieldLoopTest, ValuesThatAreNotFiniteReadAsZero) {
     EXPECT_EQ(reports, 1);
     EXPECT_TRUE(SawStatus(c.report));
   }
+  // A block's base point, before or after its name.
+  for (const bool beforeName : {true, false}) {
+    DxfBuilder blocks;
+    blocks.Entity("BLOCK");
+    if (beforeName) blocks.Group(10, "1e999").Group(2, "B");
+    if (!beforeName) blocks.Group(2, "B").Group(10, "1e999");
+    blocks.Entity("LINE").EndBlock();
+    const std::string zsc = Convert(Drawing(blocks, DxfBuilder().Entity("INSERT").Group(2, "B")));
+    EXPECT_NE(zsc.find("\n0 0 0 ( delta )"), std::string::npos) << beforeName << zsc;
+    EXPECT_EQ(zsc.find("inf"), std::string::npos) << beforeName;
+  }
   // Once per entity: two entities, two reports.
   Convert(Drawing(DxfBuilder().Entity("LINE").Group(10, "1e999").Entity("LINE").Group(11, "1e999")));
   EXPECT_TRUE(SawStatus("*** Line: group 11 is not a finite number: read as 0\n"));

@@ -8,6 +8,10 @@ transform back into world geometry, which must match what ezdxf computes for
 the same entities (OCS to WCS, insert matrices and virtual entities) to the
 precision of %g.
 
+Drawings in R12 and R2018 with the entities of later writers (LWPOLYLINE,
+bulges, ELLIPSE, SPLINE, solid HATCH, nested and arrayed INSERTs, dimensions)
+are compared as shapes against ezdxf's expansion and curve flattening.
+
 usage: ezdxf_crosscheck.py TESSARY
 """
 
@@ -19,6 +23,8 @@ import sys
 import tempfile
 
 import ezdxf
+from ezdxf import disassemble
+import ezdxf.math
 from ezdxf.math import Vec3
 
 Z = (0, 0, 1)
@@ -350,6 +356,189 @@ def run(tessary, directory, doc, source, scale):
     return checker, len(primitives)
 
 
+# ---- drawings since R2000: shapes compared as point sets ---------------------
+#
+# The entities these drawings add (LWPOLYLINE, bulges, ELLIPSE, SPLINE, solid
+# HATCH, nested and arrayed INSERTs, dimensions) are written as primitives that
+# need not match ezdxf's entities one to one, so the check is geometric: every
+# point written (and the middle of every written segment) lies on ezdxf's
+# finely flattened geometry within the curve rule (0.1 % of the size of the
+# shape it belongs to), and every point of ezdxf's geometry lies on what was
+# written.
+
+SHOWN = {"LINE", "CIRCLE", "ARC", "ELLIPSE", "LWPOLYLINE", "POLYLINE", "SPLINE", "HATCH", "SOLID", "3DFACE"}
+
+
+def add_modern_content(layout, r12):
+    if r12:
+        layout.add_polyline2d([(0, 0, 0.5), (4, 0, 0), (4, 3, -1), (1, 2, 0)], format="xyb", close=True)
+        layout.add_polyline2d([(0, 5, 0.3), (3, 6, -0.7), (5, 5, 0)], format="xyb")
+    else:
+        layout.add_lwpolyline([(0, 0, 0, 0, 0.5), (4, 0, 0, 0, 0), (4, 3, 0, 0, -1), (1, 2, 0, 0, 0)],
+                              format="xyseb", close=True)
+        layout.add_lwpolyline([(0, 5, 0, 0, 0.3), (3, 6, 0, 0, -0.7), (5, 5, 0, 0, 0)], format="xyseb",
+                              dxfattribs={"extrusion": MIRRORED, "elevation": 1.5})
+        layout.add_ellipse((10, 1, 0), major_axis=(3, 1, 0), ratio=0.4)
+        layout.add_ellipse((10, 6, 1), major_axis=(0, 2, 0), ratio=0.5, start_param=0.5, end_param=4.0,
+                           dxfattribs={"extrusion": (0, 0, -1)})
+        layout.add_spline(fit_points=None).apply_construction_tool(
+            ezdxf.math.BSpline([(0, 10, 0), (2, 14, 0), (5, 9, 1), (8, 13, 0), (9, 10, 0)], order=4))
+        layout.add_rational_spline([(12, 10), (14, 12), (16, 10)], weights=[1, 0.5, 1], degree=2)
+        hatch = layout.add_hatch()
+        hatch.paths.add_polyline_path([(20, 0, 0), (24, 0, 0.4), (24, 4, 0), (20, 4, 0)], is_closed=True)
+        edges = hatch.paths.add_edge_path()
+        edges.add_line((30, 0), (34, 0))
+        edges.add_arc((34, 2), radius=2, start_angle=270, end_angle=90)
+        edges.add_ellipse((32, 4), major_axis=(2, 0), ratio=0.5, start_angle=0, end_angle=180)
+        edges.add_line((30, 4), (30, 0))
+
+
+def make_modern_drawing(path, version):
+    r12 = version == "R12"
+    doc = ezdxf.new(version)
+    msp = doc.modelspace()
+    add_modern_content(msp, r12)
+    part = doc.blocks.new("MPART", base_point=(1, 1, 0))
+    add_modern_content(part, r12)
+    part.add_circle((2, 2), 1)
+    nest = doc.blocks.new("NEST", base_point=(0, 2, 0))
+    nest.add_line((0, 0), (1, 1))
+    nest.add_blockref("MPART", (5, 0), dxfattribs={"rotation": 30, "xscale": 0.5, "yscale": -0.5})
+    top = doc.blocks.new("TOP")
+    top.add_blockref("NEST", (0, 0), dxfattribs={"rotation": -45, "xscale": 2, "yscale": 2, "zscale": 2})
+    msp.add_blockref("TOP", (100, 0), dxfattribs={"rotation": 10})
+    msp.add_blockref("NEST", (0, 100), dxfattribs={"extrusion": MIRRORED, "rotation": 20})
+    grid = msp.add_blockref("MPART", (200, 0), dxfattribs={"rotation": 15, "xscale": 0.5})
+    grid.grid(size=(2, 3), spacing=(40, 60))
+    msp.add_linear_dim(base=(0, -20), p1=(0, -10), p2=(30, -10)).render()
+    msp.add_aligned_dim(p1=(40, -10), p2=(60, -30), distance=5).render()
+    doc.saveas(path)
+    return ezdxf.readfile(path)
+
+
+def shown_entities(entities):
+    """ezdxf's own expansion: INSERT copies (arrays included) and dimension blocks."""
+    for e in entities:
+        kind = e.dxftype()
+        if kind == "INSERT":
+            for copy in (e.multi_insert() if e.mcount > 1 else [e]):
+                yield from shown_entities(copy.virtual_entities())
+        elif kind in ("DIMENSION", "ARC_DIMENSION"):
+            yield from shown_entities(e.virtual_entities())
+        elif kind in SHOWN:
+            yield e
+
+
+def reference_shapes(doc, scale):
+    """(points, closed, tolerance) of ezdxf's geometry, finely flattened."""
+    shapes = []
+    for e in shown_entities(doc.modelspace()):
+        primitive = disassemble.make_primitive(e, max_flattening_distance=1e-3)
+        paths = list(primitive.paths) if hasattr(primitive, "paths") and primitive.paths else []
+        if not paths and primitive.path is not None:
+            paths = [primitive.path]
+        polylines = [list(p.flattening(1e-3)) for p in paths] if paths else [list(primitive.vertices())]
+        for points in polylines:
+            points = [Vec3(p) * scale for p in points]
+            if not points:
+                continue
+            xs, ys = [p.x for p in points], [p.y for p in points]
+            size = math.hypot(max(xs) - min(xs), max(ys) - min(ys)) / 2
+            closed = e.dxftype() in ("HATCH", "SOLID", "3DFACE") or (points[0] - points[-1]).magnitude < 1e-9
+            shapes.append((points, closed, 0.0012 * size + 2e-5 * (1 + scale * 300)))
+    return shapes
+
+
+def written_shapes(primitives):
+    """(points, closed) of what tessary wrote, in world coordinates."""
+    shapes = []
+    for prim in primitives:
+        t = prim.transforms[0] if prim.transforms else None
+        if prim.kind == "C_LINE":
+            shapes.append(([apply_transform(t, prim.fields["p0"]), apply_transform(t, prim.fields["p1"])], False))
+        elif prim.kind in ("C_POLYGON", "C_POLYHEDRON"):
+            shapes.append(([apply_transform(t, p) for p in prim.points], True))
+        elif prim.kind == "C_ELLIPSE":
+            c, a, b = Vec3(prim.fields["center"]), Vec3(prim.fields["a"]), Vec3(prim.fields["b"])
+            start, end = prim.fields.get("start, end", [0, 2 * math.pi])
+            n = 120
+            points = [c + a * math.cos(start + (end - start) * k / n) + b * math.sin(start + (end - start) * k / n)
+                      for k in range(n + 1)]
+            shapes.append(([apply_transform(t, p) for p in points], "start, end" not in prim.fields))
+    return shapes
+
+
+class SegmentGrid:
+    """Segments by the grid cells they cross, for nearest-distance queries."""
+
+    def __init__(self, shapes, cell):
+        self.cell, self.cells = cell, {}
+        for index, shape in enumerate(shapes):
+            points, closed = shape[0], shape[1]
+            pairs = list(zip(points, points[1:])) + ([(points[-1], points[0])] if closed else [])
+            if len(points) == 1:
+                pairs = [(points[0], points[0])]
+            for a, b in pairs:
+                for key in self.keys(a, b):
+                    self.cells.setdefault(key, []).append((a, b, index))
+
+    def keys(self, a, b):
+        x0, x1 = sorted((a.x, b.x))
+        y0, y1 = sorted((a.y, b.y))
+        for i in range(int(math.floor(x0 / self.cell)) - 1, int(math.floor(x1 / self.cell)) + 2):
+            for j in range(int(math.floor(y0 / self.cell)) - 1, int(math.floor(y1 / self.cell)) + 2):
+                yield i, j
+
+    def nearest(self, p):
+        """(distance, shape index) of the nearest segment."""
+        best = (math.inf, -1)
+        for a, b, index in self.cells.get((int(math.floor(p.x / self.cell)), int(math.floor(p.y / self.cell))), []):
+            d = b - a
+            length = d.magnitude_square
+            t = 0 if length == 0 else max(0.0, min(1.0, (p - a).dot(d) / length))
+            best = min(best, ((a + d * t - p).magnitude, index))
+        return best
+
+
+def check_modern(tessary, directory):
+    failures = 0
+    for version in ("R12", "R2018"):
+        source = os.path.join(directory, f"modern-{version}.dxf")
+        doc = make_modern_drawing(source, version)
+        for scale in (1, 0.5):
+            output = os.path.join(directory, f"modern-{version}-{scale}.zsc")
+            done = subprocess.run([tessary, "--batch", source, output, str(scale)], capture_output=True, text=True)
+            if done.returncode != 0:
+                sys.exit(f"tessary failed on {version}: {done.returncode} {done.stderr}")
+            with open(output) as f:
+                ours = written_shapes(read_zsc(f.read()))
+            theirs = reference_shapes(doc, scale)
+            cell = 0.5 * scale
+            their_grid, our_grid = SegmentGrid(theirs, cell), SegmentGrid(ours, cell)
+            problems = []
+            # Every written point and segment middle lies on ezdxf's geometry.
+            for points, closed in ours:
+                probes = points + [(a + b) * 0.5 for a, b in zip(points, points[1:])]
+                for p in probes:
+                    d, index = their_grid.nearest(p)
+                    if index < 0 or d > theirs[index][2]:
+                        problems.append(f"written point {tuple(round(v, 4) for v in p)} is {d:.3g} off ezdxf's geometry")
+                        break
+            # Every point of ezdxf's geometry lies on what was written.
+            for points, closed, tolerance in theirs:
+                for p in points:
+                    d, index = our_grid.nearest(p)
+                    if d > tolerance:
+                        problems.append(f"ezdxf point {tuple(round(v, 4) for v in p)} is {d:.3g} off the written geometry")
+                        break
+            for line in problems[:10]:
+                print(f"{version} scale {scale}: {line}")
+            print(f"{version} scale {scale}: {len(ours)} primitives against {len(theirs)} ezdxf shapes, "
+                  f"{len(problems)} mismatches")
+            failures += len(problems)
+    return failures
+
+
 def main():
     if len(sys.argv) != 2:
         sys.exit(__doc__)
@@ -366,6 +555,7 @@ def main():
             failures += len(checker.failures)
             print(f"scale {scale}: {count} primitives, {checker.checked} values checked, "
                   f"{len(checker.failures)} mismatches")
+        failures += check_modern(tessary, directory)
     if failures:
         sys.exit(1)
 

@@ -1,3 +1,4 @@
+#include <cstdio>
 #include <string>
 
 #include "platform/testing.h"
@@ -139,6 +140,30 @@ DxfBuilder Cube() {
   for (const auto& f : faces)
     b.Entity("VERTEX").Point(10, 0, 0, 0).Group(70, 128).Group(71, f[0]).Group(72, -f[1]).Group(73, f[2]).Group(74, -f[3]);
   return b.Entity("SEQEND");
+}
+
+// A face naming a vertex that is not there (index 0, or past the points
+// read) is skipped and reported; the faces around it stay.
+TEST_F(PolylineTest, PolyfaceFacesPointingAtNoVertexAreSkipped) {
+  struct Case {
+    const char* what;
+    int a, b, c, d;
+  } cases[] = {{"index 0", 1, 0, 2, 0}, {"past the points", 1, 2, 9, 0}, {"negative past", 1, 2, 3, -5},
+               {"quad with a 0 third", 1, 2, 0, 3}};
+  for (const Case& c : cases) {
+    DxfBuilder b;
+    b.Entity("POLYLINE").Group(66, 1).Group(70, 64);
+    for (int i = 0; i < 4; ++i) b.Entity("VERTEX").Point(10, i & 1, i >> 1, 0).Group(70, 192);
+    b.Entity("VERTEX").Group(70, 128).Group(71, 1).Group(72, 2).Group(73, 3);
+    b.Entity("VERTEX").Group(70, 128).Group(71, c.a).Group(72, c.b).Group(73, c.c).Group(74, c.d);
+    b.Entity("VERTEX").Group(70, 128).Group(71, 2).Group(72, 4).Group(73, 3);
+    const std::string zsc = Convert(Drawing(b.Entity("SEQEND")));
+    EXPECT_NE(zsc.find("4  ( point count )\n0 1 2\n1 3 2\n2  ( face count )\n"), std::string::npos) << c.what << zsc;
+    EXPECT_EQ(zsc.find("-1"), std::string::npos) << c.what;
+    char report[80];
+    std::snprintf(report, sizeof report, "*** Polyface face %d %d %d %d points at no vertex: skipped\n", c.a, c.b, c.c, c.d);
+    EXPECT_TRUE(SawStatus(report)) << c.what;
+  }
 }
 
 TEST_F(PolylineTest, PolyfaceMeshCountsPointsAndFaces) {

@@ -346,7 +346,7 @@ TEST_F(EntityLoopTest, StatusTextsAreCutAt99Characters) {
   const std::string name(300, 'Q');
   Convert(Drawing(DxfBuilder().Entity(name)));
   const std::string expected = ("*** UNKNOWN ENTITY: " + name).substr(0, 99);
-  EXPECT_EQ(LastStatus(), expected);
+  EXPECT_TRUE(SawStatus(expected));
 }
 
 TEST_F(EntityLoopTest, ScaleTextIsParsedLikeAValueLine) {

@@ -87,6 +87,9 @@ INSTANTIATE_TEST_SUITE_P(
         DescribeCase{"ilbm_rgba", Iff("ILBM", {8, 1, 32, 0, 0}, false, 0), "IFF ILBM, 32 planes, true colour and alpha, uncompressed", false},
         DescribeCase{"ilbm_vertical", Iff("ILBM", {8, 1, 4, 0, 2}, true, 0), "IFF ILBM with compression 2 is not supported", true},
         DescribeCase{"pbm", Iff("PBM ", {8, 1, 8, 0, 1}, true, 0), "IFF PBM (chunky), 8 bits, colour-mapped, ByteRun1", false},
+        DescribeCase{"ilbm_dcol", fixtures::IffForm("ILBM", {fixtures::BmhdChunk({8, 1, 16, 0, 1}), fixtures::IffChunk{"DCOL", {5, 6, 5, 0}},
+                                                             fixtures::IffChunk{"BODY", Bytes(4, 0)}}),
+                     "IFF ILBM, 16 planes, direct colour 5-6-5, ByteRun1", false},
         DescribeCase{"tiff", Bytes{'I', 'I', 42, 0}, "TIFF is not supported", true},
         DescribeCase{"gif", Bytes{'G', 'I', 'F', '8', '9', 'a'}, "", false}),
     [](const auto& info) { return std::string(info.param.what); });

@@ -627,4 +627,49 @@ TEST(IffTrueColour, ThirtyTwoPlanesAreEightBitsPerComponentAndAlpha) {
   EXPECT_EQ(loaded.picture->PlanesPerColour, 8);
   EXPECT_EQ(ReadAll(*loaded.picture), (std::vector<Rgb>{{0x33, 0x22, 0x11}, {0xFF, 0xFF, 0xFF}, {0x80, 0, 0}}));
 }
+// DCOL: components of their own bit counts, red planes first, each scaled
+// to 0-255; a DCOL that does not add up to the planes is not used.
+TEST(IffTrueColour, DirectColourChunkGivesEachComponentItsBits) {
+  IlbmHeader h{4, 1, 16, 0, 1};
+  Values values = Row({0x001F, 0x07E0, 0xF800, 0x0010});
+  Loaded loaded = LoadBytes(IffForm("ILBM", {BmhdChunk(h), IffChunk{"DCOL", {5, 6, 5, 0}}, BodyChunk(h, values)}));
+  ASSERT_NE(loaded.picture, nullptr);
+  EXPECT_EQ(loaded.picture->Depth, 16);
+  EXPECT_EQ(ReadAll(*loaded.picture), (std::vector<Rgb>{{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {132, 0, 0}}));
+
+  IlbmHeader h24{2, 1, 24, 0, 1};
+  Values v24 = Row({0x112233u, 0xFFFFFFu});
+  Loaded plain = LoadBytes(IffForm("ILBM", {BmhdChunk(h24), BodyChunk(h24, v24)}));
+  Loaded withDcol = LoadBytes(IffForm("ILBM", {BmhdChunk(h24), IffChunk{"DCOL", {8, 8, 8, 0}}, BodyChunk(h24, v24)}));
+  Loaded notAddingUp = LoadBytes(IffForm("ILBM", {BmhdChunk(h24), IffChunk{"DCOL", {5, 6, 5, 0}}, BodyChunk(h24, v24)}));
+  ASSERT_NE(plain.picture, nullptr);
+  ASSERT_NE(withDcol.picture, nullptr);
+  ASSERT_NE(notAddingUp.picture, nullptr);
+  EXPECT_EQ(ReadAll(*withDcol.picture), ReadAll(*plain.picture));
+  EXPECT_EQ(ReadAll(*notAddingUp.picture), ReadAll(*plain.picture));
+}
+
+// SHAM: a hold-and-modify picture whose 16 base colours change every row
+// (or every other row when the table has half as many lines).
+TEST(IffHoldAndModify, ShamChunkGivesEachRowItsBaseColours) {
+  IlbmHeader h{2, 2, 6, 0, 1};
+  Values values = {{1, 0}, {1, 0}};  // control 00: base colours 1 and 0
+  auto sham = [](int lines) {
+    Bytes chunk = {0, 0};
+    for (int line = 0; line < lines; ++line)
+      for (int i = 0; i < 16; ++i) {
+        unsigned word = i == 1 ? (line == 0 ? 0x0F00u : 0x00F0u) : 0x000Fu;
+        chunk.push_back(static_cast<std::uint8_t>(word >> 8));
+        chunk.push_back(static_cast<std::uint8_t>(word));
+      }
+    return IffChunk{"SHAM", chunk};
+  };
+  Loaded perRow = LoadBytes(IffForm("ILBM", {BmhdChunk(h), CmapChunk(Ramp(16)), CamgChunk(0x800), sham(2), BodyChunk(h, values)}));
+  ASSERT_NE(perRow.picture, nullptr);
+  EXPECT_EQ(ReadAll(*perRow.picture), (std::vector<Rgb>{{240, 0, 0}, {0, 0, 240}, {0, 240, 0}, {0, 0, 240}}));
+  Loaded everyOther = LoadBytes(IffForm("ILBM", {BmhdChunk(h), CmapChunk(Ramp(16)), CamgChunk(0x800), sham(1), BodyChunk(h, values)}));
+  ASSERT_NE(everyOther.picture, nullptr);
+  EXPECT_EQ(ReadAll(*everyOther.picture), (std::vector<Rgb>{{240, 0, 0}, {0, 0, 240}, {240, 0, 0}, {0, 0, 240}}));
+}
+
 }  // namespace

@@ -272,6 +272,20 @@ Bytes ContiguousIff() {
   return IffForm("ACBM", {BmhdChunk(h), CmapChunk(Palette(32)), CamgChunk(0x80), AbitChunk(h, IlbmValues(32))});
 }
 
+Bytes DirectColourIff() {
+  IlbmHeader h{kWidth, kHeight, 16, 0, 1};
+  return IffForm("ILBM", {BmhdChunk(h), IffChunk{"DCOL", {5, 6, 5, 0}}, BodyChunk(h, IlbmValues(65536))});
+}
+
+Bytes ShamIff() {
+  IlbmHeader h{kWidth, kHeight, 6, 0, 1};
+  Bytes table = {0, 0};
+  for (int line = 0; line < kHeight; ++line)
+    for (int i = 0; i < 16; ++i) PutBig16(table, static_cast<std::uint32_t>((i * 0x111 + line * 0x123) & 0xFFF));
+  return IffForm("ILBM", {BmhdChunk(h), CmapChunk(Palette(16)), CamgChunk(0x800), IffChunk{"SHAM", table},
+                          BodyChunk(h, IlbmValues(64))});
+}
+
 }  // namespace
 
 std::vector<Sample> EveryVariant() {
@@ -324,6 +338,8 @@ std::vector<Sample> EveryVariant() {
       {"iffPbmPacked", ChunkyIff(1)},
       {"iffAcbmEhb", ContiguousIff()},
       {"ilbm32", Ilbm(32, 1, 0, 0, 0)},
+      {"ilbmDcol565", DirectColourIff()},
+      {"ilbmHam6Sham", ShamIff()},
   };
 }
 
